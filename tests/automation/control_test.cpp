@@ -9,7 +9,11 @@
 #include "common/styles/text_style_selector.h"
 #include "common/utils/routes/control_device_arguments.h"
 #include "common/utils/routes/route_names.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/page/inner_page_layout.h"
+#include "log_capture.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/control/control_page_controller.h"
 #include "inner_page/page/control/control_views.h"
@@ -23,6 +27,8 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 
 namespace control_test {
@@ -218,6 +224,83 @@ private slots:
         QCOMPARE(InnerDeviceByTypePageController::highlightedItem(tab), item);
         if (tab != 3 && tab < 5)
             QCOMPARE(InnerDeviceByTypePageController::tabForItem(item), tab);
+    }
+
+    // The device page's bar shows the inner page's items with their pictures, the one of the
+    // open tab highlighted; the page records its opening at every build, a resize included.
+    void devicePageBarAndOpenings_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("item");
+        QTest::newRow("indicators") << 0 << 0;
+        QTest::newRow("equipment") << 4 << 3;
+    }
+
+    void devicePageBarAndOpenings()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, item);
+        AutomationWindow window(QSize(500, 800));
+        auto *tabs = ControllerRegistry::instance().put(std::make_unique<InnerPageController>());
+        tabs->tabIndex = tab;
+        const LogCapture log({.category = "zelvane.analytics"});
+        const QString event = QString::fromUtf8("Экран: Управление автоматизациями по типу");
+        const auto opened = [&] {
+            const QStringList lines = log.lines();
+            return std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(event); });
+        };
+        window.open(RouteName::innerDeviceByTypePage, ControlDeviceArguments::devices({}));
+        auto *page = window.host.findChild<InnerDeviceByTypePage *>();
+        QVERIFY(page);
+        widget_helpers::settle();
+        const auto first = opened();
+        QVERIFY(first >= 1);
+        window.host.resize(420, 800);
+        widget_helpers::settle();
+        QVERIFY(opened() > first);
+
+        const QList<InnerPageBarItem *> items = page->findChildren<InnerPageBarItem *>();
+        QCOMPARE(items.size(), 4);
+        const QStringList icons{QStringLiteral("indicators_icon_base.svg"), QStringLiteral("techmaps_icon_base.svg"),
+                                QStringLiteral("tracker_icon_base.svg"), QStringLiteral("more_icon_base.svg")};
+        const QStringList labels{QStringLiteral("indicators"), QStringLiteral("bottom_techmap"), QStringLiteral("task_tracker"),
+                                 QStringLiteral("bottom_results")};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(items[i]->iconPath(), InnerPageBarItem::image(qPrintable(icons[i])));
+            QVERIFY(QFile::exists(items[i]->iconPath()));
+            QCOMPARE(items[i]->label(), translate(labels[i]));
+            QCOMPARE(items[i]->isSelected(), i == item);
+        }
+        QTest::qWait(400); // the page's slide-in
+        widget_helpers::grabPng(window.host, QStringLiteral("device-by-type-420x800-") + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // The two error markers of a control row: "not connected" with the error picture, a
+    // part's error with the warning picture, each in its own colours.
+    void errorMarkersTellTheirKind_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("not connected") << "all_unavailable" << "not_connected" << ":/assets/images/main_menu/message_error_icon.svg";
+        QTest::newRow("part error") << "unavailable" << "part_error" << ":/assets/images/main_menu/message_warning_icon.svg";
+    }
+
+    void errorMarkersTellTheirKind()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, text);
+        QFETCH(QString, icon);
+        QWidget parent;
+        QWidget *marker = controlStatusMarker(status, &parent);
+        QVERIFY(marker);
+        const QList<QLabel *> labels = marker->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) { return label->text() == translate(text); }));
+        auto *picture = marker->findChild<QLabel *>(QStringLiteral("markerIcon"));
+        QVERIFY(picture);
+        const QImage expected = KitIcon{icon, QColor()}.pixmap(QSize(16, 16), parent.devicePixelRatioF()).toImage();
+        QCOMPARE(picture->pixmap().toImage(), expected);
+        QVERIFY(!controlStatusMarker(QStringLiteral("available"), &parent));
     }
 
     void headerBreaksAfterThePoint()

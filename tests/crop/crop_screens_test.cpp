@@ -7,6 +7,7 @@
 #include "common/widgets/buttons/add_crop_button.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/buttons/labelled_buttons.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "crop/application/crop_flow_arguments.h"
 #include "crop/application/kinds_search_controller.h"
@@ -18,6 +19,7 @@
 #include "crop/presentation/select_tech_map_page.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -210,6 +212,59 @@ private slots:
         widget_helpers::settle();
         QCOMPARE(page->searchField()->editor()->text(), QStringLiteral("Tomato variety 3"));
         QVERIFY(page->nextButton()->isActive());
+    }
+
+    // Enter goes on from anywhere on the search page, also after a tap beside the field took
+    // its focus, once and only while a variety is chosen and the page is not already going on.
+    void enterGoesOnFromAnywhere_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("navigating");
+        QTest::addColumn<bool>("tapBeside");
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("wide, chosen, in the field") << QSize(1280, 800) << true << false << false << true;
+        QTest::newRow("wide, chosen, after a tap beside") << QSize(1280, 800) << true << false << true << true;
+        QTest::newRow("narrow, chosen, after a tap beside") << QSize(500, 800) << true << false << true << true;
+        QTest::newRow("nothing chosen") << QSize(1280, 800) << false << false << true << false;
+        QTest::newRow("while going on") << QSize(1280, 800) << true << true << true << false;
+    }
+
+    void enterGoesOnFromAnywhere()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, chosen);
+        QFETCH(bool, navigating);
+        QFETCH(bool, tapBeside);
+        QFETCH(bool, goesOn);
+        SelectCropPage *page = searchWithResults(size);
+        QVERIFY(page);
+        auto *search = ControllerRegistry::instance().find<KindsSearchController>();
+        if (chosen)
+            search->choose(VarietyModel{.id = QStringLiteral("v3"), .cropId = QStringLiteral("tomato"),
+                                        .title = QStringLiteral("Tomato variety 3")});
+        search->isNavigating = navigating;
+        widget_helpers::settle();
+        _fx->host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&_fx->host));
+        QLineEdit *field = page->searchField()->editor();
+        field->setFocus();
+        QVERIFY(field->hasFocus());
+        QWidget *target = field;
+        if (tapBeside) {
+            // A tap on the page's margin clears the focus.
+            QTest::mouseClick(page->pageScroll()->widget(), Qt::LeftButton, {}, QPoint(5, 5));
+            widget_helpers::settle();
+            QVERIFY(!field->hasFocus());
+            target = page;
+        }
+        const QStringList before = _fx->navigator->stack();
+        QTest::keyClick(target, Qt::Key_Return);
+        widget_helpers::settle();
+        QStringList expected = before;
+        if (goesOn)
+            expected.append(RouteName::selectTechMapPage);
+        QCOMPARE(_fx->navigator->stack(), expected);
     }
 
     void mapSelection_data()

@@ -24,6 +24,9 @@
 #include "inner_page/page/warmhouse/indicators/indicator_rows.h"
 #include "inner_page/page/warmhouse/indicators/placeholder_bars.h"
 #include "inner_page/page/warmhouse/indicators/warmhouse_layout.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
+#include "inner_page/page/warmhouse/navigation/title_bar.h"
+#include "common/widgets/buttons/indicators_update_button.h"
 #include "inner_page/page/warmhouse/section_sensors/section_sensors_pages.h"
 #include "inner_page/page/warmhouse/views/indicators_overview.h"
 #include "localisation/language.h"
@@ -157,6 +160,41 @@ private slots:
         QCOMPARE((*humidity)->valueBlock()->block().matrix->crosses, 3);
         QVERIFY(shown<BoxInWarmhouseElementWeb>());
         picture(QStringLiteral("indicators-tab-1280x800"));
+    }
+
+    // The desktop header takes the form of the side menu's mode at every width, also after a
+    // resize into another mode: the 132 px picker for a narrow or compact menu, the compact
+    // update button and the icon-only settings button for a compact one.
+    void desktopHeaderFollowsTheSideMenu_data()
+    {
+        QTest::addColumn<int>("openedAt");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pickerWidth");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("1300") << 1300 << 1300 << 150 << false;
+        QTest::newRow("1300 narrowed to 1000") << 1300 << 1000 << 132 << true;
+        QTest::newRow("1000 widened to 1300") << 1000 << 1300 << 150 << false;
+        QTest::newRow("1300 narrowed to 1150") << 1300 << 1150 << 132 << false;
+    }
+    void desktopHeaderFollowsTheSideMenu()
+    {
+        QFETCH(int, openedAt);
+        QFETCH(int, width);
+        QFETCH(int, pickerWidth);
+        QFETCH(bool, compact);
+        openPage(QSize(openedAt, 800));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return shown<GrowingAreaAdditionalAppBar>() != nullptr; }));
+        GrowingAreaAdditionalAppBar *header = shown<GrowingAreaAdditionalAppBar>();
+        if (width != openedAt) {
+            _f->host.resize(width, 800);
+            widget_helpers::settle();
+        }
+        QCOMPARE(shown<GrowingAreaAdditionalAppBar>(), header);
+        QCOMPARE(header->picker()->width(), pickerWidth);
+        QCOMPARE(header->settingsButton()->showsIconOnly(), compact);
+        QCOMPARE(header->updateButton()->sizeHint().width() == header->updateButton()->sizeHint().height(), compact);
+        QVERIFY(header->picker()->isVisible());
+        picture(QStringLiteral("indicators-header-%1-to-%2").arg(openedAt).arg(width));
     }
 
     // From the narrowest wide window up the cards take as many 260-wide columns as the

@@ -6,6 +6,9 @@
 #include "tech_maps_fixture.h"
 #include "test_main.h"
 
+#include "common/pop_ups/dialog_frame.h"
+#include "common/widgets/page_frames/custom_divider.h"
+
 #include "common/utils/translation_lookup.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
@@ -334,6 +337,27 @@ private slots:
             // The map is chosen in place of the update dialog; the crop search opens above it.
             QCOMPARE(stack().contains(innerUpdateHousekindDialogName), !changeMap);
         }
+    }
+
+    // The change dialog's crop line stands 18 px in from the left, its rule and map line from
+    // both sides.
+    void changeDialogInsetsItsRuleAndMapLine()
+    {
+        openArea();
+        _tab->openUpdateHousekindDialog(_inner->sections.value().at(0), 0);
+        widget_helpers::settle();
+        QVERIFY(_tab->isUpdateDialogOpen.value());
+        const QList<DialogFrame *> dialogs = _f->host.findChildren<DialogFrame *>();
+        QCOMPARE(dialogs.size(), 1);
+        auto *rule = dialogs.first()->findChild<CustomDivider *>();
+        auto *map = dialogs.first()->findChild<InnerTechmapElement *>();
+        QVERIFY(rule && map);
+        QCOMPARE(rule->indent(), 18.0);
+        QCOMPARE(map->layout()->contentsMargins().left(), 18);
+        QCOMPARE(map->layout()->contentsMargins().right(), 18);
+        auto *crop = dialogs.first()->findChild<QWidget *>(QStringLiteral("cropLine"));
+        QVERIFY(crop);
+        QCOMPARE(crop->layout()->contentsMargins().left(), 18);
     }
 
     void cardWidths_data()

@@ -8,6 +8,8 @@
 #include "sensors_fixture.h"
 #include "test_main.h"
 
+#include "common/widgets/text_fields/picker_field.h"
+
 #include "add_control_device/add_device/add_device_pages.h"
 #include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/support/messenger_show_dialog.h"
@@ -991,6 +993,40 @@ private slots:
         QCOMPARE(visibleResultOverlays(window()), 1);
     }
 
+    // The naming page's growing area is the wheel of the company's areas under "warmhouse",
+    // showing the open area and opening on its row.
+    void namingPageChoosesTheAreaOnAWheel()
+    {
+        installEnglish();
+        AddDeviceHooks::installed().growingAreaName = [] { return QStringLiteral("North Greenhouse"); };
+        AddDeviceHooks::installed().growingAreaNames = [] { return QStringList{"South", "North Greenhouse"}; };
+        AddDeviceHooks::installed().openGrowingAreaRow = [] { return 1; };
+        _window->open(RouteName::deviceGeneratingPage);
+        auto &naming = *registry().find<DeviceGeneratingPageController>();
+        auto *field = qobject_cast<PickerField *>(shown<QWidget>(window(), QStringLiteral("growingAreaField")));
+        QVERIFY(field);
+        QCOMPARE(field->value(), QStringLiteral("North Greenhouse"));
+        const QList<QLabel *> labels = window().findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+                            [](const QLabel *label) { return label->isVisible() && label->text() == translate("warmhouse"); }));
+        _window->tap(field);
+        auto *wheel = shown<WheelPicker>(window());
+        QVERIFY(wheel);
+        QVERIFY(field->isOpen());
+        QCOMPARE(wheel->selectedIndex(), 1);
+        wheel->setSelectedIndex(0);
+        QCOMPARE(naming.growingAreaIndex.value(), 0);
+        BlackButton *select = nullptr;
+        for (QWidget *box = wheel->parentWidget(); box && !select; box = box->parentWidget())
+            select = box->findChild<BlackButton *>();
+        QVERIFY(select);
+        _window->tap(select);
+        QTRY_VERIFY(!field->isOpen());
+        AddDeviceHooks::installed().growingAreaName = {};
+        AddDeviceHooks::installed().growingAreaNames = {};
+        AddDeviceHooks::installed().openGrowingAreaRow = {};
+    }
+
     void zigBeeWithoutATextKindStaysUnopened()
     {
         LogCapture log;
@@ -1069,6 +1105,11 @@ private slots:
             _window->open(RouteName::addControlDevicePage, {{QStringLiteral("deviceType"), QStringLiteral("watering")}});
             QTest::qWait(400);
             widget_helpers::grabPng(window(), QStringLiteral("add-control-device") + suffix);
+            AddDeviceHooks::installed().growingAreaName = [] { return QStringLiteral("North Greenhouse"); };
+            _window->open(RouteName::deviceGeneratingPage);
+            QTest::qWait(400);
+            widget_helpers::grabPng(window(), QStringLiteral("device-naming") + suffix);
+            AddDeviceHooks::installed().growingAreaName = {};
         }
     }
 };

@@ -202,12 +202,13 @@ private slots:
         QTEST(page->hasDividers(), "dividers");
     }
 
-    // Each questionnaire page records its opening at every build: the first showing and
-    // each resize of the window.
+    // The registration form and each questionnaire page record their opening at every build:
+    // the first showing and each resize of the window.
     void questionnaireOpensAtEveryBuild_data()
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("event");
+        QTest::newRow("registration") << "/registrationPage" << QString::fromUtf8("Экран: Регистрация админа");
         QTest::newRow("reasons") << "/purposesForRegistrationReasonsPage"
                                  << QString::fromUtf8("Экран цель регистрации: Переход на страницу");
         QTest::newRow("features") << "/purposesForRegistrationFunctionalityPage"
@@ -219,7 +220,7 @@ private slots:
         QFETCH(QString, event);
         SignInFixture f;
         f.navigator().toNamed(route);
-        shown<PurposesPage>(f);
+        QVERIFY(shown<SignInPage>(f));
         const qsizetype opened = f.events().count(event);
         QVERIFY(opened >= 1);
         f.host().resize(500, 800);

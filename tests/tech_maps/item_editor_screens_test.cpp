@@ -23,6 +23,7 @@
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "tech_maps/application/day_night/day_night_form.h"
 
@@ -36,6 +37,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace item_editor_screens_test {
@@ -136,6 +139,11 @@ private slots:
         QCOMPARE(_fx->navigator->currentRoute() == RouteName::changeStepTechMapPage, !wide);
         auto *form = _fx->host.findChild<ChangeStepForm *>();
         QVERIFY(form);
+        // The narrow page ends in the purple save button.
+        if (!wide) {
+            auto *page = _fx->host.findChild<ChangeTechmapStepPage *>();
+            QVERIFY(page && qobject_cast<PurpleButton *>(page->saveButton()));
+        }
         QLineEdit *vpd = form->limitField(QStringLiteral("vpd"), false);
         QCOMPARE(vpd->text(), QStringLiteral("0.8"));
         QTest::keyClicks(vpd, QStringLiteral("5kg"));
@@ -279,6 +287,7 @@ private slots:
             QTRY_VERIFY(_fx->host.findChild<ChangeTechmapNamePage *>() != nullptr);
             field = _fx->host.findChild<ChangeTechmapNamePage *>()->nameField();
             QCOMPARE(field->toPlainText(), map.name);
+            QVERIFY(qobject_cast<PurpleButton *>(_fx->host.findChild<ChangeTechmapNamePage *>()->nextButton()));
         } else {
             _fx->navigator->toNamed(RouteName::diseasesAndPestsDetailedPage,
                                     {{QStringLiteral("techmap"), QVariant::fromValue(map)},
@@ -286,6 +295,7 @@ private slots:
             QTRY_VERIFY(_fx->host.findChild<DiseasesAndPestsDetailedPage *>() != nullptr);
             field = _fx->host.findChild<DiseasesAndPestsDetailedPage *>()->textField();
             QCOMPARE(field->toPlainText(), QStringLiteral("Whitefly, spider mite"));
+            QVERIFY(qobject_cast<PurpleButton *>(_fx->host.findChild<DiseasesAndPestsDetailedPage *>()->saveButton()));
         }
         const QString caption = translate(rename ? QStringLiteral("techmap_name") : QStringLiteral("kinds_and_crops_signs"));
         const QList<QLabel *> labels = _fx->host.findChildren<QLabel *>();
@@ -299,6 +309,7 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("name");
+        QTest::newRow("1280") << QSize(1280, 800) << "day-night-page-1280x800";
         QTest::newRow("900") << QSize(900, 800) << "day-night-page-900x800";
         QTest::newRow("500") << QSize(500, 800) << "day-night-page-500x800";
     }
@@ -324,6 +335,21 @@ private slots:
         QVERIFY(!body->saveButton()->isActive());
         QTest::keyClicks(body->fixedField(true), QStringLiteral("5"));
         QVERIFY(body->saveButton()->isActive());
+        // The form scrolls rather than squeeze: every text keeps its lines, the "from" row
+        // stands above the "to" row, and the last description can be scrolled to.
+        auto *page = _fx->host.findChild<DayNightPage *>();
+        QVERIFY(page);
+        widget_helpers::settle();
+        for (const QLabel *label : body->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(body) && label->wordWrap())
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+        }
+        const QRect from(body->offsetChooser(false)->mapTo(body, QPoint()), body->offsetChooser(false)->size());
+        const QRect to(body->fixedField(true)->mapTo(body, QPoint()), body->fixedField(true)->size());
+        QVERIFY(from.bottom() < to.top());
+        if (size.width() > 550)
+            QVERIFY(page->scrollArea()->verticalScrollBar()->maximum() > 0);
+        QVERIFY(!page->scrollArea()->widget()->isAncestorOf(body->saveButton()));
         picture(name);
         // Narrow: the sunrise offset follows its wheel as it turns.
         if (size.width() <= 550) {
@@ -413,6 +439,60 @@ private slots:
         QVERIFY(typed->hasFocus());
         QCOMPARE(typed->text(), text);
         QCOMPARE(typed->cursorPosition(), caret);
+    }
+
+    // A limit field reached with Tab (or Shift+Tab) takes the next digit after its number, not
+    // in place of it, and the autosave sends the number as typed.
+    void tabbedInLimitKeepsItsNumber_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("into");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Tab into the upper field") << QStringLiteral("min") << int(Qt::Key_Tab) << QStringLiteral("max") << "3005";
+        QTest::newRow("Shift+Tab into the lower field") << QStringLiteral("max") << int(Qt::Key_Backtab) << QStringLiteral("min") << "185";
+    }
+
+    void tabbedInLimitKeepsItsNumber()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, into);
+        QFETCH(QString, typed);
+        start(QSize(1280, 800));
+        QJsonObject mapJson = mapWithLimits();
+        QJsonArray list = mapJson.value(QStringLiteral("stages")).toArray();
+        QJsonObject second = list.at(1).toObject();
+        QJsonObject limits = second.value(QStringLiteral("limits")).toObject();
+        // 18 to 300: either field can take a digit and the pair stays sendable.
+        limits.insert(QStringLiteral("air_temperature_day"),
+                      QJsonObject{{QStringLiteral("min"), QStringLiteral("18")}, {QStringLiteral("max"), QStringLiteral("300")}});
+        second.insert(QStringLiteral("limits"), limits);
+        list.replace(1, second);
+        mapJson.insert(QStringLiteral("stages"), list);
+        const TechmapModel map = TechmapModel::fromJson(mapJson);
+        FakeBackend &backend = _fx->backend.backend;
+        backend.on("PUT", QStringLiteral("/farm/api/v1/stages/st2"), reply(200, second));
+        ItemEditorSheets::openStageEditor(map.stages->at(1), map, false);
+        widget_helpers::settle();
+        auto *form = _fx->host.findChild<ChangeStepForm *>();
+        const QString temperature = QStringLiteral("air_temperature_day");
+        QLineEdit *start = form->limitField(temperature, from == u"max");
+        QLineEdit *target = form->limitField(temperature, into == u"max");
+        _fx->host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&_fx->host));
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(target->hasFocus());
+        widget_helpers::settle();
+        QTest::keyClick(target, Qt::Key_5);
+        QCOMPARE(target->text(), typed);
+        _fx->advance(1000ms);
+        QVERIFY(_fx->waitFor([&] { return backend.requestsTo("PUT", QStringLiteral("/farm/api/v1/stages/st2")).size() == 1; }));
+        const QJsonObject sent = backend.requestsTo("PUT", QStringLiteral("/farm/api/v1/stages/st2"))
+                                     .first().json().toObject().value(QStringLiteral("limits")).toObject().value(temperature).toObject();
+        QCOMPARE(sent.value(into).toDouble(), typed.toDouble());
+        QTest::qWait(50); // the reply
     }
 
     // The first-visit guide points at the editor's first card: it waits while a sheet lies over

@@ -114,8 +114,8 @@ private slots:
         QVERIFY(puts().isEmpty());
     }
 
-    // A failed save shows "not saved" with a retry in the sheet's header; the retry sends the
-    // form again at once, in one request, and nothing more follows.
+    // A failed save shows "not saved" with a retry in the sheet's header, never a red field;
+    // the retry sends the form again at once, in one request, and nothing more follows.
     void retryAfterAFailedSave()
     {
         const QJsonObject map = _map;
@@ -134,6 +134,10 @@ private slots:
         QVERIFY(_fx->waitFor([&] { return puts().size() == 1 && !editor->isSaving.value(); }));
         QVERIFY(_fx->waitFor([&] { return bar->status() == StageRedactorAdditionalAppBar::Status::failed; }));
         QVERIFY(bar->retryButton()->isVisible());
+        // The failure shows in the header only: the yield fields never turn red.
+        auto *form = sheet.findChild<ChangeKindSignsForm *>();
+        QVERIFY(!form->minField()->property("hasError").toBool());
+        QVERIFY(!form->maxField()->property("hasError").toBool());
 
         QTest::mouseClick(bar->retryButton(), Qt::LeftButton, {}, bar->retryButton()->rect().center());
         QVERIFY(_fx->waitFor([&] { return puts().size() == 2 && !editor->isSaving.value(); }));

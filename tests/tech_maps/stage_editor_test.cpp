@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace stage_editor_test {
@@ -109,7 +110,7 @@ private slots:
 
         const QJsonValue limit = built.toPatch().value(QStringLiteral("limits")).toObject().value(temperature);
         QCOMPARE(limit.isUndefined() ? QJsonValue() : limit, sent);
-        QCOMPARE(StageLimitForm::invalidKeys(form).contains(temperature), unsendable);
+        QCOMPARE(StageLimitForm::invalidKeys(form, stage).contains(temperature), unsendable);
         // The daylight length was not touched: its 14–16 range travels on as it is.
         QCOMPARE(built.limits.value(QStringLiteral("light_hours"))->max, std::optional<double>(16));
         QCOMPARE(built.ppps, QStringLiteral("aphids"));
@@ -271,21 +272,64 @@ private slots:
         QTest::qWait(500); // its delayed reply, before the backend goes
     }
 
-    // A row that cannot be sent leaves the sheet "not saved", never "saved".
+    // A row the grower made unsendable leaves the sheet "not saved", never "saved", and the
+    // close asks before leaving. A stage stored with such a limit (only a maximum, min above
+    // max) sends it back as it is: its saves say "saved" and the close asks nothing.
+    void unsendableRowShowsAsNotSaved_data()
+    {
+        QTest::addColumn<QString>("storedMin");
+        QTest::addColumn<QString>("storedMax");
+        QTest::addColumn<QString>("typedMin"); // null: the row is left as it opened
+        QTest::addColumn<QJsonObject>("sent");
+        QTest::addColumn<bool>("unsendable");
+        const auto pair = [](const QJsonValue &min, const QJsonValue &max) {
+            return QJsonObject{{QStringLiteral("min"), min}, {QStringLiteral("max"), max}};
+        };
+        QTest::newRow("typed: min above max") << "18" << "24" << "30" << pair(18, 24) << true;
+        QTest::newRow("typed: one side") << "18" << "24" << "" << pair(18, 24) << true;
+        QTest::newRow("stored: only a maximum") << "" << "30" << QString() << pair(QJsonValue::Null, 30) << false;
+        QTest::newRow("stored: only a minimum") << "12" << "" << QString() << pair(12, QJsonValue::Null) << false;
+        QTest::newRow("stored: min above max") << "30" << "20" << QString() << pair(30, 20) << false;
+        QTest::newRow("stored: min above max, typed back the same") << "30" << "20" << "30.0" << pair(30, 20) << false;
+    }
+
     void unsendableRowShowsAsNotSaved()
     {
+        QFETCH(QString, storedMin);
+        QFETCH(QString, storedMax);
+        QFETCH(QString, typedMin);
+        QFETCH(QJsonObject, sent);
+        QFETCH(bool, unsendable);
         backend().on("PUT", stagePath(QStringLiteral("st1")), FakeBackend::Handler(echoStage));
-        ChangeStepController *editor = openSheet(oneStageMap());
+        QJsonObject json = stageWithLight(QStringLiteral("st1"));
+        QJsonObject limits = json.value(QStringLiteral("limits")).toObject();
+        limits.insert(temperature, QJsonObject{{QStringLiteral("min"), storedMin}, {QStringLiteral("max"), storedMax}});
+        json.insert(QStringLiteral("limits"), limits);
+        ChangeStepController *editor = openSheet(techmap_json::map(QStringLiteral("m1"), false, QJsonArray{json}));
+        // As it opens, a stage stored so has nothing unsent.
+        QVERIFY(editor->invalidLimitKeys.value().isEmpty());
+        QVERIFY(!editor->isSaveFailed.value());
+
         editor->setName(QStringLiteral("Renamed"));
-        editor->setLimitText(temperature, false, QStringLiteral("30"));
+        if (!typedMin.isNull())
+            editor->setLimitText(temperature, false, typedMin);
         _fx->advance(std::chrono::milliseconds(950));
         QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == 1; }));
         QVERIFY(_fx->waitFor([&] { return !editor->isAutoSaving.value(); }));
-        QVERIFY(editor->isSaveFailed.value());
-        QVERIFY(!editor->isSavedVisible.value());
-        QCOMPARE(editor->invalidLimitKeys.value(), QStringList{temperature});
-        QCOMPARE(limitOf(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).first(), temperature)
-                     .value(QStringLiteral("min")).toDouble(), 18.0);
+        QCOMPARE(limitOf(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).first(), temperature), sent);
+        QCOMPARE(editor->isSaveFailed.value(), unsendable);
+        QCOMPARE(editor->isSavedVisible.value(), !unsendable);
+        QCOMPARE(editor->invalidLimitKeys.value(), unsendable ? QStringList{temperature} : QStringList());
+
+        // "Retry" with nothing more to send ends as the save did.
+        editor->retrySave();
+        QCOMPARE(editor->isSaveFailed.value(), unsendable);
+        QCOMPARE(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size(), 1);
+
+        // The close cross leaves at once, or asks first.
+        QSignalSpy closing(editor, &ChangeStepController::closeRequested);
+        editor->back();
+        QCOMPARE(closing.size(), unsendable ? 0 : 1);
     }
 
     // The page saves only through Save, which closes it; unchanged it closes at once. A

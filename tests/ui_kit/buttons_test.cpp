@@ -6,6 +6,7 @@
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
+#include "registration/presentation/widgets/check_box_private_information.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -19,6 +20,7 @@ using namespace KitColors;
 namespace {
 
 using Make = std::function<KitButton *(ButtonOptions)>;
+using MakeMark = std::function<SelectionMark *(QWidget *)>;
 
 template<typename T>
 Make make()
@@ -251,6 +253,48 @@ private slots:
         QTRY_COMPARE(box.switchProgress(), 1.0);
         QCOMPARE(box.fillColor(), white);
         QCOMPARE(box.frameColor(), secondaryText);
+    }
+
+    // A press shrinks the mark from its full size; a release after a held press eases it back
+    // from the shrunk size over 80 ms. Screens build their marks afresh, so the first press
+    // of a new mark is the common case.
+    void pressShrinksAndReleaseEasesBack_data()
+    {
+        QTest::addColumn<MakeMark>("make");
+        QTest::addColumn<qreal>("pressed");
+        QTest::newRow("CustomCheckBox") << MakeMark([](QWidget *page) {
+            return new CustomCheckBox({.value = false}, page);
+        }) << qreal(0.96);
+        QTest::newRow("CustomCheckBoxGray") << MakeMark([](QWidget *page) {
+            return new CustomCheckBoxGray(true, {}, page);
+        }) << qreal(0.96);
+        QTest::newRow("ZelvRadio") << MakeMark([](QWidget *page) {
+            return new ZelvRadio(false, {}, 0, page);
+        }) << qreal(0.94);
+        QTest::newRow("CheckBoxPrivateInformation") << MakeMark([](QWidget *page) {
+            return (new CheckBoxPrivateInformation(false, {}, page))->box();
+        }) << qreal(0.96);
+    }
+
+    void pressShrinksAndReleaseEasesBack()
+    {
+        QFETCH(MakeMark, make);
+        QFETCH(qreal, pressed);
+        KitFixture f;
+        SelectionMark *mark = make(f.page);
+        for (QWidget *shown = mark; shown && shown != f.page; shown = shown->parentWidget())
+            shown->show();
+        widget_helpers::settle();
+        const QPoint centre = mark->rect().center();
+        QCOMPARE(mark->scale(), 1.0);
+        QTest::mousePress(mark, Qt::LeftButton, {}, centre);
+        QCOMPARE(mark->scale(), 1.0); // the shrink starts at full size
+        QTRY_COMPARE(mark->scale(), pressed);
+        QTest::qWait(100); // held past the shrink
+        QCOMPARE(mark->scale(), pressed);
+        QTest::mouseRelease(mark, Qt::LeftButton, {}, centre);
+        QCOMPARE(mark->scale(), pressed); // the way back starts where the press left it
+        QTRY_COMPARE(mark->scale(), 1.0);
     }
 
     void radios()

@@ -8,27 +8,30 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace scrollbar_test {
 
 namespace {
 
 using Options = HorizontalViewportScrollbar::Options;
 
-// A table 2000 px wide in a 500 px viewport, with the bar 1000 px wide below it.
+// A table 2000 px wide in a 500 px viewport, with the bar 1000 px wide below it (or the
+// widths given).
 struct Table {
     QScrollArea *area = new QScrollArea;
     HorizontalViewportScrollbar *bar = nullptr;
 
-    explicit Table(double statedContentWidth = 2000)
+    explicit Table(double statedContentWidth = 2000, int contentWidth = 2000, int viewportWidth = 500, int barWidth = 1000)
     {
         auto *content = new QWidget;
-        content->setFixedSize(2000, 50);
+        content->setFixedSize(contentWidth, 50);
         area->setWidget(content);
         area->setFrameShape(QFrame::NoFrame);
-        area->setFixedSize(500, 50 + area->horizontalScrollBar()->sizeHint().height());
+        area->setFixedSize(viewportWidth, 50 + area->horizontalScrollBar()->sizeHint().height());
         bar = new HorizontalViewportScrollbar(area->horizontalScrollBar(),
-                                              {.viewportWidth = 500, .contentWidth = statedContentWidth});
-        bar->setFixedWidth(1000);
+                                              {.viewportWidth = double(viewportWidth), .contentWidth = statedContentWidth});
+        bar->setFixedWidth(barWidth);
     }
 
     QWidget *page() const
@@ -45,10 +48,12 @@ struct Table {
     void setOffset(int value) const { area->horizontalScrollBar()->setValue(value); }
     void tapAt(double x) const { QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(int(x), 4)); }
 
-    void drag(double fromX, double toX) const
+    // A drag in `moves` equal pointer moves (2: a quick one; one per pixel: a slow one).
+    void drag(double fromX, double toX, int moves = 2) const
     {
         QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(int(fromX), 4));
-        for (double x : {fromX + (toX - fromX) / 2, toX}) {
+        for (int i = 1; i <= moves; ++i) {
+            const double x = fromX + (toX - fromX) * i / moves;
             QMouseEvent move(QEvent::MouseMove, QPointF(x, 4), bar->mapToGlobal(QPointF(x, 4)), Qt::NoButton,
                              Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(bar, &move);
@@ -138,6 +143,46 @@ private slots:
         // The thumb follows the table when it scrolls by itself.
         table.setOffset(750);
         QCOMPARE(table.bar->geometry().thumbLeft, 366.0);
+    }
+
+    // However the pointer moves, a drag of d px ends within a pixel of d × R / V from where the
+    // view was at the press: a slow drag over the whole travel reaches the end.
+    void dragFollowsThePointer_data()
+    {
+        QTest::addColumn<int>("content");
+        QTest::addColumn<int>("viewport");
+        QTest::addColumn<int>("barWidth");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<int>("moves");
+        // The analytics chart: 800 px of content in 600, a 600 px bar: R 200, V 144.
+        QTest::newRow("chart, slow, 72 px") << 800 << 600 << 600 << 0 << 72.0 << 72;
+        QTest::newRow("chart, slow, the whole travel") << 800 << 600 << 600 << 0 << 144.0 << 144;
+        QTest::newRow("chart, slow, back half way") << 800 << 600 << 600 << 200 << -72.0 << 144;
+        QTest::newRow("chart, quick, 72 px") << 800 << 600 << 600 << 0 << 72.0 << 1;
+        // R 1500, V 732.
+        QTest::newRow("wide table, slow, 300 px") << 2000 << 500 << 1000 << 100 << 300.0 << 300;
+        QTest::newRow("wide table, quick, 300 px") << 2000 << 500 << 1000 << 100 << 300.0 << 2;
+    }
+
+    void dragFollowsThePointer()
+    {
+        QFETCH(int, content);
+        QFETCH(int, viewport);
+        QFETCH(int, barWidth);
+        QFETCH(int, start);
+        QFETCH(double, distance);
+        QFETCH(int, moves);
+        Table table(content, content, viewport, barWidth);
+        FrameFixture fixture([&] { return table.page(); });
+        const HorizontalViewportScrollbar::Geometry g = table.bar->geometry();
+        QCOMPARE(g.range, double(content - viewport));
+        table.setOffset(start);
+        const double from = distance > 0 ? 12 + 20 : barWidth - 12 - 20;
+        table.drag(from, from + distance, moves);
+        const double expected = std::clamp(start + distance * g.range / g.travel, 0.0, g.range);
+        QVERIFY2(qAbs(table.offset() - expected) <= 1,
+                 qPrintable(QStringLiteral("%1, not %2").arg(table.offset()).arg(expected)));
     }
 
     void overstatedContentNeverScrollsPastTheRealEnd()

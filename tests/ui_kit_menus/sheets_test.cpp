@@ -195,6 +195,13 @@ private slots:
         auto *sheet = qobject_cast<SmallScreenBottomSheet *>(entry->content());
         QVERIFY(sheet);
         QCOMPARE(sheet->panel()->geometry(), QRect(0, 200, 500, 600));
+        // The drag handle heads the panel: 12 px, the 50 × 4 bar, 18 px, then the content.
+        CustomIgnorePointer *handle = sheet->handle();
+        QVERIFY(handle && handle->isVisible());
+        QCOMPARE(handle->geometry(), QRect(0, 0, 500, 34));
+        QCOMPARE(sheet->panel()->findChild<QLabel *>()->y(), 34);
+        QVERIFY(handle->testAttribute(Qt::WA_TransparentForMouseEvents));
+        widget_helpers::grabPng(p.f.host, QStringLiteral("bottom-sheet-500x800"));
         p.f.tap(sheet->panel());
         QVERIFY(entry);
         p.f.tapWindowAt(QPoint(250, 100));

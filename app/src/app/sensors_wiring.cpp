@@ -3,6 +3,7 @@
 #include "add_control_device/add_device/add_device_pages.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/sensors_in_warmhouse/connection_with_data_page_controller.h"
 #include "inner_page/page/sensors_in_warmhouse/sensor_page_controller.h"
 #include "inner_page/page/sensors_in_warmhouse/sensor_settings_page_controller.h"
 #include "platform/controllers/controller_registry.h"
@@ -37,4 +38,7 @@ void installSensorsHooks(ControllerRegistry &registry)
         const InnerGrowingAreaPageController *inner = openArea();
         return inner ? inner->currentGrowingAreaNameOrEmpty() : QString();
     };
+    // The naming page's area wheel is the one of the sensor data check page.
+    devices.growingAreaNames = &ConnectionWithDataPageController::growingAreaNames;
+    devices.openGrowingAreaRow = &ConnectionWithDataPageController::openGrowingAreaRow;
 }

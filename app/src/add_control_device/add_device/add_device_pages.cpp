@@ -11,16 +11,20 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/header_with_description_text.h"
 #include "common/widgets/containers/tap_area.h"
+#include "common/widgets/dropdowns/cupertino_picker_dialog.h"
+#include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/loaders/cupertino_loader.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/picker_field.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
 #include "common/widgets/item_row.h"
 
@@ -29,6 +33,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcAddDevice, "zelvane.adddevice")
 
@@ -78,6 +84,18 @@ QString DeviceGeneratingPageController::header() const
                            : QString();
     return translate(QStringLiteral("connection_new_control_system_short"),
                      {{QStringLiteral("controlName"), ControlConsts::getControlElementConnectionTitle(kind)}});
+}
+
+void DeviceGeneratingPageController::onInit()
+{
+    const auto &row = AddDeviceHooks::installed().openGrowingAreaRow;
+    growingAreaIndex = row ? row() : 0;
+}
+
+QStringList DeviceGeneratingPageController::growingAreaNames() const
+{
+    const auto &names = AddDeviceHooks::installed().growingAreaNames;
+    return names ? names() : QStringList();
 }
 
 QCoro::Task<> DeviceGeneratingPageController::postNewDevice()
@@ -226,10 +244,28 @@ DeviceGeneratingPage::DeviceGeneratingPage(DeviceGeneratingPageController &contr
     auto *area = new StyledLabel(translate(QStringLiteral("warmhouse")), KitText::style(KitColors::secondaryText, 12, 300),
                                  content);
     column->addLayout(padded(area));
+    column->addSpacing(4);
+    // The growing-area field: the open area's name; a tap opens the wheel of the company's
+    // areas on the open one, and Select closes it.
     const auto &areaName = AddDeviceHooks::installed().growingAreaName;
-    auto *areaValue = new StyledLabel(areaName ? areaName() : QString(), KitText::style(KitColors::black, 14, 300), content);
-    areaValue->setTextFormat(Qt::PlainText);
-    column->addLayout(padded(areaValue));
+    auto *areaField = new PickerField(QString(), 44, [owner](QWidget *tapped) {
+        if (!owner)
+            return;
+        auto *wheel = new WheelPicker(owner->growingAreaNames(), std::max(0, owner->growingAreaIndex.value()), [owner](int row) {
+            if (owner)
+                owner->growingAreaIndex = row;
+        });
+        const QPointer<PickerField> shown(static_cast<PickerField *>(tapped));
+        shown->setOpen(true);
+        if (OverlayEntry *entry = showCustomCupertinoPickerDialog(wheel, {}))
+            QObject::connect(entry, &OverlayEntry::closed, tapped, [shown] {
+                if (shown)
+                    shown->setOpen(false);
+            });
+    }, content);
+    areaField->setObjectName(QStringLiteral("growingAreaField"));
+    areaField->setValue(areaName ? areaName() : QString());
+    column->addLayout(padded(areaField));
     column->addStretch(1);
     auto *outer = static_cast<QVBoxLayout *>(layout());
     outer->addWidget(new CustomDivider(0, 1, KitColors::inactive, this));

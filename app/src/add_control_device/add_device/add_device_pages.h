@@ -25,6 +25,10 @@ class QLineEdit;
 struct AddDeviceHooks {
     std::function<bool()> hasControlUnit;
     std::function<QString()> growingAreaName;
+    // The growing-area wheel of the naming page: the names of the company's areas in the main
+    // menu's order ("" for a nameless one) and the row of the open one.
+    std::function<QStringList()> growingAreaNames;
+    std::function<int()> openGrowingAreaRow;
 
     static AddDeviceHooks &installed();
 };
@@ -50,11 +54,17 @@ class DeviceGeneratingPageController : public Controller {
 public:
     QProperty<QString> name;
     QProperty<bool> isLoading{false};
+    // The row of the growing-area wheel, from the open area on.
+    QProperty<int> growingAreaIndex{0};
 
     // No request saves a named device yet: the loading ends at once and the failure
     // overlay says that nothing was saved, instead of a button that spins for ever.
     QCoro::Task<> postNewDevice();
     QString header() const;
+    QStringList growingAreaNames() const;
+
+protected:
+    void onInit() override;
 };
 
 // "/connectionViaZigBeePage" {"typeOfDevice": "connect_sensor" | "connect_device"}: the

@@ -1,6 +1,5 @@
 #include "crop/presentation/crop_widgets.h"
 
-#include "common/utils/custom_size_selection.h"
 #include "common/widgets/avatars/techmap_assets_logo.h"
 #include "common/widgets/avatars/techmap_cache_logo.h"
 #include "common/widgets/avatars/user_avatar_placeholder.h"
@@ -237,28 +236,3 @@ void TechmapElement::_show()
     _subtitle->setVisible(!text.isEmpty());
 }
 
-CustomIgnorePointer::CustomIgnorePointer(QWidget *parent)
-    : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-QSize CustomIgnorePointer::sizeHint() const
-{
-    return CustomSizeSelection::isMoreThen550(this) ? QSize(0, 0) : QSize(50, 12 + 4 + 18);
-}
-
-void CustomIgnorePointer::paintEvent(QPaintEvent *)
-{
-    if (CustomSizeSelection::isMoreThen550(this))
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    QPainterPath strip;
-    strip.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 24), 24, 24);
-    painter.fillPath(strip, KitColors::page);
-    painter.setBrush(KitColors::border);
-    painter.drawRoundedRect(QRectF((width() - 50) / 2.0, 12, 50, 4), 2.5, 2.5);
-}

@@ -97,14 +97,3 @@ private:
     QLabel *_subtitle = nullptr;
 };
 
-// The drag handle at the top of a bottom sheet on narrow windows (a 50 × 4 bar on a strip
-// with rounded top corners); on wide windows it takes no space. Taps go through it.
-class CustomIgnorePointer : public QWidget {
-    Q_OBJECT
-public:
-    explicit CustomIgnorePointer(QWidget *parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};

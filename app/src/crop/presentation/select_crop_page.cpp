@@ -13,6 +13,7 @@
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/field_frame.h"
 #include "common/widgets/text_fields/input_field.h"
+#include "common/widgets/wrappers/enter_submit_scope.h"
 #include "crop/application/kinds_search_controller.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -230,10 +231,6 @@ SelectCropPage::SelectCropPage(KindsSearchController &controller, QWidget *paren
             if (guard)
                 guard->onSearchChanged(text);
         },
-        .onSubmitted = [guard](const QString &) {
-            if (guard && guard->isChosen.value() && !guard->isNavigating.value())
-                guard->onSubmitButtonClick();
-        },
         .suffix = _loader,
     });
     column->addWidget(_field);
@@ -264,6 +261,11 @@ SelectCropPage::SelectCropPage(KindsSearchController &controller, QWidget *paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame);
     connect(_frame->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, this, &SelectCropPage::_onPageScrolled);
+    // Enter anywhere on the page goes on, also after a tap beside the field took its focus.
+    new EnterSubmitScope(this, [guard] {
+        if (guard && guard->isChosen.value() && !guard->isNavigating.value())
+            guard->onSubmitButtonClick();
+    });
 
     connect(&controller, &KindsSearchController::focusRequested, this, [this] {
         if (!_field->editor()->hasFocus())

@@ -25,54 +25,6 @@
 
 namespace {
 
-QString barImage(const char *relative)
-{
-    return QStringLiteral(":/assets/images/bottom_navigation/") + QString::fromLatin1(relative);
-}
-
-// One bar item: the picture above its label, purple when selected.
-class BarItem : public QWidget {
-public:
-    BarItem(const QString &iconPath, const QString &label, int width, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , _iconPath(iconPath)
-        , _label(label)
-        , _onTap(std::move(onTap))
-    {
-        setFixedSize(width, 50);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-    void setSelected(bool selected)
-    {
-        _selected = selected;
-        update();
-    }
-    bool isSelected() const { return _selected; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor colour = _selected ? KitColors::purple : KitColors::black;
-        KitIcon{_iconPath, colour}.paint(painter, QRectF((width() - 24) / 2.0, 2, 24, 24));
-        TextStyle style = KitText::style(colour, 10, 300);
-        KitText::drawLine(painter, QRectF(0, 30, width(), 16), style, _label, Qt::AlignCenter);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-            _onTap();
-    }
-
-private:
-    QString _iconPath;
-    QString _label;
-    std::function<void()> _onTap;
-    bool _selected = false;
-};
-
 // The white strip of the bar, with the thin grey line above it.
 class BottomBar : public QWidget {
 public:
@@ -81,7 +33,7 @@ public:
     {
         setFixedHeight(InnerPageBottomBar::height);
     }
-    QList<BarItem *> items;
+    QList<InnerPageBarItem *> items;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -96,7 +48,7 @@ protected:
             return;
         const double gap = InnerPageBottomBar::itemSpacing(width());
         double x = 24;
-        for (BarItem *item : items) {
+        for (InnerPageBarItem *item : items) {
             item->move(int(x), 12);
             x += InnerPageBottomBar::itemWidth + gap;
         }
@@ -141,15 +93,9 @@ QWidget *unavailableFeatureCard(const QString &titleKey)
 {
     auto *card = new QWidget;
     auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 10, 20, 24);
+    // The sheet draws the grab handle above.
+    column->setContentsMargins(20, 0, 20, 24);
     column->setSpacing(12);
-    auto *handle = new QWidget(card);
-    handle->setFixedSize(40, 3);
-    handle->setAutoFillBackground(true);
-    QPalette palette = handle->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    handle->setPalette(palette);
-    column->addWidget(handle, 0, Qt::AlignHCenter);
     column->addWidget(new StyledLabel(translate(QStringLiteral("available_in_web_version")),
                                       KitText::style(KitColors::purple, 12, 300), card));
     auto *title = new StyledLabel(translate(titleKey), KitText::style(KitColors::black, 24, 400), card);
@@ -183,6 +129,44 @@ QWidget *unavailableFeatureCard(const QString &titleKey)
 }
 
 } // namespace
+
+QString InnerPageBarItem::image(const char *file)
+{
+    return QStringLiteral(":/assets/images/bottom_navigation/") + QString::fromLatin1(file);
+}
+
+InnerPageBarItem::InnerPageBarItem(const QString &iconPath, const QString &label, int width, std::function<void()> onTap,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , _iconPath(iconPath)
+    , _label(label)
+    , _onTap(std::move(onTap))
+{
+    setFixedSize(width, 50);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void InnerPageBarItem::setSelected(bool selected)
+{
+    _selected = selected;
+    update();
+}
+
+void InnerPageBarItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = _selected ? KitColors::purple : KitColors::black;
+    KitIcon{_iconPath, colour}.paint(painter, QRectF((width() - 24) / 2.0, 2, 24, 24));
+    TextStyle style = KitText::style(colour, 10, 300);
+    KitText::drawLine(painter, QRectF(0, 30, width(), 16), style, _label, Qt::AlignCenter);
+}
+
+void InnerPageBarItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
+        _onTap();
+}
 
 InnerPageLayout::InnerPageLayout(InnerPageController &controller, InnerGrowingAreaPageController &growingArea, QWidget *parent)
     : QWidget(parent)
@@ -228,7 +212,7 @@ void InnerPageLayout::buildBar()
         const std::pair<const char *, const char *> items[] = {{"indicators_icon_base.svg", "indicators"},
                                                                {"tracker_icon_base.svg", "task_tracker"}};
         for (int i = 0; i < 2; ++i) {
-            auto *item = new BarItem(barImage(items[i].first), translate(QString::fromLatin1(items[i].second)),
+            auto *item = new InnerPageBarItem(InnerPageBarItem::image(items[i].first), translate(QString::fromLatin1(items[i].second)),
                                      InnerPageBottomBar::employeeItemWidth, [owner, i] { owner->onTabClick(i); }, bar);
             bar->items.append(item);
             row->addStretch(1);
@@ -253,7 +237,7 @@ void InnerPageLayout::buildBar()
                 tap = [this] { openDrawer(); };
             else
                 tap = [owner, i] { owner->onTabClick(i); };
-            auto *item = new BarItem(barImage(items[i].icon), translate(QString::fromLatin1(items[i].label)),
+            auto *item = new InnerPageBarItem(InnerPageBarItem::image(items[i].icon), translate(QString::fromLatin1(items[i].label)),
                                      InnerPageBottomBar::itemWidth, std::move(tap), bar);
             bar->items.append(item);
         }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class InnerGrowingAreaPageController;
@@ -13,6 +14,33 @@ class InnerPageController;
 class OverlayEntry;
 class QStackedWidget;
 class QVBoxLayout;
+
+// One item of the inner page's bottom bar: its picture above its label, purple when
+// selected. The pages opened from the inner page that show its bar use it too.
+class InnerPageBarItem : public QWidget {
+    Q_OBJECT
+public:
+    InnerPageBarItem(const QString &iconPath, const QString &label, int width, std::function<void()> onTap,
+                     QWidget *parent = nullptr);
+
+    // The path of a picture of the bar ("indicators_icon_base.svg").
+    static QString image(const char *file);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return _selected; }
+    QString iconPath() const { return _iconPath; }
+    QString label() const { return _label; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString _iconPath;
+    QString _label;
+    std::function<void()> _onTap;
+    bool _selected = false;
+};
 
 // The narrow frame of the inner page: the tab stack of the role above the bottom bar (five
 // items for owners, admins and experts, two for employees). The "more" item opens the end

@@ -42,8 +42,10 @@ void SelectionMark::setPressed(bool pressed)
 {
     if (_pressed == pressed)
         return;
-    _pressed = pressed;
+    // The size shown now, read before the flag moves: a fresh mark starts at full size, and a
+    // release after the shrink ended starts from the shrunk size.
     const qreal from = scale();
+    _pressed = pressed;
     _press->stop();
     _press->setStartValue(from);
     _press->setEndValue(pressed ? _timing.pressedScale : 1.0);

@@ -109,12 +109,12 @@ void HorizontalViewportScrollbar::_jumpToTap(double x)
     _jumpTo(fraction * g.range);
 }
 
-void HorizontalViewportScrollbar::_dragByDelta(double delta)
+void HorizontalViewportScrollbar::_dragBy(double travel)
 {
     const Geometry g = geometry();
     if (!_controller || g.travel <= 0 || g.range <= 0)
         return;
-    _jumpTo(_controller->value() + delta * g.range / g.travel);
+    _jumpTo(_pressOffset + travel * g.range / g.travel);
 }
 
 void HorizontalViewportScrollbar::mousePressEvent(QMouseEvent *event)
@@ -130,7 +130,8 @@ void HorizontalViewportScrollbar::mousePressEvent(QMouseEvent *event)
         _press = Press::RightArrow;
     else
         _press = Press::Track;
-    _pressX = _lastX = x;
+    _pressX = x;
+    _pressOffset = _controller ? _controller->value() : 0;
     _dragging = false;
     event->accept();
 }
@@ -142,10 +143,8 @@ void HorizontalViewportScrollbar::mouseMoveEvent(QMouseEvent *event)
     const double x = event->position().x();
     if (!_dragging && std::abs(x - _pressX) >= QApplication::startDragDistance())
         _dragging = true;
-    if (_dragging) {
-        _dragByDelta(x - _lastX);
-        _lastX = x;
-    }
+    if (_dragging)
+        _dragBy(x - _pressX);
     event->accept();
 }
 

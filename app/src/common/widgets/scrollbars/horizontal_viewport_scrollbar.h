@@ -60,7 +60,9 @@ private:
 
     void _stepScroll(double step);
     void _jumpToTap(double x);
-    void _dragByDelta(double delta);
+    // `travel`: how far the pointer moved since the press; the view goes from the offset it
+    // had then, so the rounding of each step to a whole pixel never adds up.
+    void _dragBy(double travel);
     void _jumpTo(double offset);
     void _refreshShown();
 
@@ -68,6 +70,6 @@ private:
     Options _options;
     Press _press = Press::None;
     double _pressX = 0;
-    double _lastX = 0;
+    int _pressOffset = 0;
     bool _dragging = false;
 };

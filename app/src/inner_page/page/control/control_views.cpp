@@ -21,6 +21,7 @@
 #include "inner_page/page/control/control_page_controller.h"
 #include "inner_page/page/control/device_by_type_controllers.h"
 #include "inner_page/page/inner_page_breakpoints.h"
+#include "inner_page/page/inner_page_layout.h"
 #include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/indicators/indicator_rows.h"
@@ -41,6 +42,8 @@
 namespace {
 
 const QString settingsIcon = QStringLiteral(":/assets/icons/gear.svg");
+const QString controlErrorIcon = QStringLiteral(":/assets/images/main_menu/message_error_icon.svg");
+const QString controlWarningIcon = QStringLiteral(":/assets/images/main_menu/message_warning_icon.svg");
 
 QWidget *pill(const QString &text, const QColor &textColour, const QColor &fill, int minWidth, int height,
               std::function<void()> onTap, QWidget *parent, const QString &icon = {})
@@ -52,7 +55,9 @@ QWidget *pill(const QString &text, const QColor &textColour, const QColor &fill,
     row->addStretch(1);
     if (!icon.isEmpty()) {
         auto *picture = new QLabel(content);
-        picture->setPixmap(KitIcon{icon, textColour}.pixmap(QSize(16, 16), parent ? parent->devicePixelRatioF() : 1.0));
+        // The marker's picture keeps its own colours.
+        picture->setPixmap(KitIcon{icon, QColor()}.pixmap(QSize(16, 16), parent ? parent->devicePixelRatioF() : 1.0));
+        picture->setObjectName(QStringLiteral("markerIcon"));
         row->addWidget(picture);
     }
     row->addWidget(new StyledLabel(text, KitText::style(icon.isEmpty() ? textColour : KitColors::black, icon.isEmpty() ? 14 : 12,
@@ -78,10 +83,10 @@ QWidget *controlStatusMarker(const QString &status, QWidget *parent)
     const int height = CustomSizeSelection::isLessThen340(parent) ? 28 : 38;
     if (status == u"all_unavailable")
         return pill(translate(QStringLiteral("not_connected")), KitColors::errorRed, QColor::fromRgba(0x19DD3434u), 0, height, {}, parent,
-                    KitIcons::exclamationCircle);
+                    controlErrorIcon);
     if (status == u"unavailable")
         return pill(translate(QStringLiteral("part_error")), KitColors::warningOrange, QColor::fromRgba(0x19EA9920u), 0, height, {},
-                    parent, KitIcons::exclamationCircle);
+                    parent, controlWarningIcon);
     return nullptr;
 }
 
@@ -291,7 +296,7 @@ InnerPageController *innerTabs()
     return registry.isRegistered<InnerPageController>() ? registry.find<InnerPageController>() : nullptr;
 }
 
-// The inner page's four items; the highlighted one follows the tab.
+// The inner page's four items, each with its picture; the highlighted one follows the tab.
 class DeviceByTypeBottomBar : public QWidget {
 public:
     explicit DeviceByTypeBottomBar(QWidget *parent)
@@ -299,25 +304,27 @@ public:
     {
         setFixedHeight(64);
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(20, 8, 20, 8);
-        const QStringList keys{QStringLiteral("indicators"), QStringLiteral("bottom_techmap"), QStringLiteral("task_tracker"),
-                               QStringLiteral("bottom_results")};
+        row->setContentsMargins(20, 7, 20, 7);
+        const std::pair<const char *, const char *> items[] = {{"indicators_icon_base.svg", "indicators"},
+                                                               {"techmaps_icon_base.svg", "bottom_techmap"},
+                                                               {"tracker_icon_base.svg", "task_tracker"},
+                                                               {"more_icon_base.svg", "bottom_results"}};
         InnerPageController *tabs = innerTabs();
         const int highlighted = InnerDeviceByTypePageController::highlightedItem(tabs ? tabs->tabIndex.value() : 0);
-        for (int i = 0; i < keys.size(); ++i) {
-            auto *label = new StyledLabel(translate(keys[i]),
-                                          KitText::style(i == highlighted ? KitColors::purple : KitColors::secondaryText, 12,
-                                                         QFont::Normal),
-                                          this);
-            label->setAlignment(Qt::AlignCenter);
-            label->setObjectName(i == highlighted ? QStringLiteral("barItemSelected") : QStringLiteral("barItem"));
-            row->addWidget(new TintedContainer(label, {}, [i] {
-                if (InnerPageController *controller = innerTabs())
-                    controller->onTabClick(InnerDeviceByTypePageController::tabForItem(i));
-                if (Navigator *navigator = Navigator::instance())
-                    navigator->back();
-            }, this), 1);
+        for (int i = 0; i < 4; ++i) {
+            auto *item = new InnerPageBarItem(InnerPageBarItem::image(items[i].first), translate(QString::fromLatin1(items[i].second)),
+                                              InnerPageBottomBar::itemWidth, [i] {
+                                                  if (InnerPageController *controller = innerTabs())
+                                                      controller->onTabClick(InnerDeviceByTypePageController::tabForItem(i));
+                                                  if (Navigator *navigator = Navigator::instance())
+                                                      navigator->back();
+                                              }, this);
+            item->setSelected(i == highlighted);
+            item->setObjectName(i == highlighted ? QStringLiteral("barItemSelected") : QStringLiteral("barItem"));
+            row->addStretch(1);
+            row->addWidget(item);
         }
+        row->addStretch(1);
     }
 
 protected:
@@ -337,7 +344,6 @@ InnerDeviceByTypePage::InnerDeviceByTypePage(InnerDeviceByTypePageController &co
     , _alive(&controller)
     , _rebuild(this, [this] { render(); })
 {
-    AnalyticsAutomatizationRepository::send(AnalyticsAutomatizationRepository::automatizationByTypePageEvent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -403,6 +409,8 @@ void InnerDeviceByTypePage::render()
 {
     if (!_alive || _alive->isClosed())
         return;
+    // Recorded at every build of the page: its opening, each new size and each new list.
+    AnalyticsAutomatizationRepository::send(AnalyticsAutomatizationRepository::automatizationByTypePageEvent);
     InnerGrowingAreaPageController *area = openArea();
     const QString name = area ? area->currentGrowingAreaNameOrEmpty() : QString();
     _header->setText(InnerDeviceByTypePageController::headerText(

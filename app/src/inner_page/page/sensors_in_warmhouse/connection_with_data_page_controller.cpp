@@ -55,8 +55,17 @@ void ConnectionWithDataPageController::setInitValues()
     pendingLightType = 0;
     pendingLampType = 0;
     pendingSensorType = 0;
-    ControllerRegistry &registry = ControllerRegistry::instance();
     // The wheel opens on the area the inner page shows.
+    growingAreaIndex = openGrowingAreaRow();
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    const bool illuminance = registry.isRegistered<AddSensorPageController>()
+                          && registry.find<AddSensorPageController>()->displayName.value() == QStringLiteral("illuminance");
+    isEnable = !illuminance;
+}
+
+int ConnectionWithDataPageController::openGrowingAreaRow()
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
     const QString openAreaId = registry.isRegistered<InnerGrowingAreaPageController>()
                                  ? registry.find<InnerGrowingAreaPageController>()->currentGrowingAreaIdOrEmpty()
                                  : QString();
@@ -64,13 +73,10 @@ void ConnectionWithDataPageController::setInitValues()
     const QList<SimpleGrowingAreaModel> areas = areasHook ? areasHook() : QList<SimpleGrowingAreaModel>();
     const auto open = std::find_if(areas.cbegin(), areas.cend(),
                                    [&](const SimpleGrowingAreaModel &area) { return area.id == openAreaId; });
-    growingAreaIndex = open == areas.cend() ? 0 : int(open - areas.cbegin());
-    const bool illuminance = registry.isRegistered<AddSensorPageController>()
-                          && registry.find<AddSensorPageController>()->displayName.value() == QStringLiteral("illuminance");
-    isEnable = !illuminance;
+    return open == areas.cend() ? 0 : int(open - areas.cbegin());
 }
 
-QStringList ConnectionWithDataPageController::growingAreaNames() const
+QStringList ConnectionWithDataPageController::growingAreaNames()
 {
     QStringList names;
     if (const auto &areas = InnerPageHooks::installed().growingAreas)

@@ -52,7 +52,9 @@ public:
     void applySensorType() { sensorType = pendingSensorType; }
     // The growing-area wheel: its rows are the main menu's areas; choosing one starts the
     // form over for the sensor being attached.
-    QStringList growingAreaNames() const;
+    static QStringList growingAreaNames();
+    // The wheel's row of the area the inner page shows (0 when it is none of them).
+    static int openGrowingAreaRow();
     void applyGrowingArea();
 
     QString currentWarmhouseTitle() const;

@@ -23,6 +23,7 @@
 #include "registration/presentation/widgets/check_box_private_information.h"
 
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -59,8 +60,6 @@ RegistrationPage::RegistrationPage(RegistrationController &controller, QWidget *
     : SignInPage(parent)
     , _controller(controller)
 {
-    AnalyticsRegistrationRepository::send(AnalyticsRegistrationRepository::registrationPageOpen);
-
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -172,4 +171,11 @@ RegistrationPage::~RegistrationPage() = default;
 int RegistrationPage::emailStatusLine() const
 {
     return _emailStatus->currentIndex();
+}
+
+// The opening is recorded at every build of the page: its first showing and each new size.
+void RegistrationPage::resizeEvent(QResizeEvent *event)
+{
+    SignInPage::resizeEvent(event);
+    AnalyticsRegistrationRepository::send(AnalyticsRegistrationRepository::registrationPageOpen);
 }

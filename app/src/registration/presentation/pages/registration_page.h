@@ -27,6 +27,9 @@ public:
     // The line under the e-mail: 0 where it is used, 1 the format error, 2 registered already.
     int emailStatusLine() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     RegistrationController &_controller;
     QWidget *_strip;

@@ -285,7 +285,7 @@ bool ChangeStepController::hasUnsentChanges() const
 
 void ChangeStepController::_refreshInvalidKeys()
 {
-    invalidLimitKeys = StageLimitForm::invalidKeys(_form);
+    invalidLimitKeys = StageLimitForm::invalidKeys(_form, stage());
 }
 
 void ChangeStepController::_onAnyFieldChanged()

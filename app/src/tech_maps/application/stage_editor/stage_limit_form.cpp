@@ -161,12 +161,18 @@ StageModel StageLimitForm::toStageModel(const StageModel &stage, const StageForm
     return built;
 }
 
-QStringList StageLimitForm::invalidKeys(const StageFormValues &form)
+QStringList StageLimitForm::invalidKeys(const StageFormValues &form, const StageModel &stored)
 {
     QStringList keys;
     for (const QString &key : editableKeys()) {
-        const StageLimitPairState state = pairState(form.limits.value(key));
-        if (state == StageLimitPairState::oneSide || state == StageLimitPairState::reversed)
+        const StageLimitTexts texts = form.limits.value(key);
+        const StageLimitPairState state = pairState(texts);
+        if (state != StageLimitPairState::oneSide && state != StageLimitPairState::reversed)
+            continue;
+        const StageMinMax limit = stored.limits.value(key).value_or(StageMinMax{});
+        const bool asStored = parseInput(texts.min) == parseInput(formatForInput(key, limit.min))
+                           && parseInput(texts.max) == parseInput(formatForInput(key, limit.max));
+        if (!asStored)
             keys.append(key);
     }
     return keys;

@@ -66,6 +66,8 @@ public:
     // Whether the limits of an editable key differ ("light_hours", the daylight length, does
     // not count).
     static bool indicatorsDiffer(const StageModel &a, const StageModel &b);
-    // The keys whose rows cannot be sent (one side, or min > max), in row order.
-    static QStringList invalidKeys(const StageFormValues &form);
+    // The keys whose rows the grower made unsendable (one side, or min > max), in row order. A
+    // row that still reads as the stage stores it (`stored` holds a one-sided or reversed limit)
+    // sends that limit back unchanged, so nothing of it is left unsent and it is not counted.
+    static QStringList invalidKeys(const StageFormValues &form, const StageModel &stored);
 };

@@ -200,7 +200,9 @@ DayNightBody::DayNightBody(DayNightPageController &controller, bool withButton, 
         // The wizard's step goes on with black "Next"; the settings page saves with purple "Save".
         _save = create ? static_cast<KitButton *>(new BlackButton(std::move(options)))
                        : static_cast<KitButton *>(new PurpleButton(std::move(options)));
-        column->addWidget(new BottomContainer(_save, 0, 10, this));
+        // Its owner pins it under the scrolling form; it goes with the form.
+        _bottomPanel = new BottomContainer(_save, 0, 10);
+        connect(this, &QObject::destroyed, _bottomPanel, &QObject::deleteLater);
     }
     _render();
 }
@@ -256,11 +258,24 @@ void DayNightBody::_render()
 DayNightPage::DayNightPage(DayNightPageController &controller, QWidget *parent)
     : QWidget(parent)
 {
+    // The form scrolls between the app bar and the pinned button: its texts keep their whole
+    // height however small the window or the card.
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 16, 20, 20);
-    _body = new DayNightBody(controller, true, content);
-    column->addWidget(_body, 1);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _scroll = new QScrollArea(content);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _body = new DayNightBody(controller, true);
+    _body->setContentsMargins(20, 16, 20, 20);
+    _scroll->setWidget(_body);
+    column->addWidget(_scroll, 1);
+    QWidget *bottom = _body->bottomPanel();
+    bottom->setParent(content);
+    bottom->setContentsMargins(20, 0, 20, 0);
+    column->addWidget(bottom);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     PageWrapperOptions options;

@@ -11,10 +11,11 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+class QScrollArea;
 
 // The day/night form: sunrise to sunset, or a flexible start and end (a fixed time or an
 // offset from sunrise or sunset), and the swap of day and night. `withButton`: the Save
-// (or, in the wizard, Next) button under it; the autosaving places go without.
+// (or, in the wizard, Next) button, in `bottomPanel()`; the autosaving places go without.
 class DayNightBody : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     QCheckBox *sunsetBox() const { return _sunset; }
     QCheckBox *swapBox() const { return _swap; }
     KitButton *saveButton() const { return _save; }
+    // With the button: the panel that holds it, for the owner to place below the form.
+    QWidget *bottomPanel() const { return _bottomPanel; }
 
 private:
     void _render();
@@ -49,6 +52,7 @@ private:
     QCheckBox *_sunset = nullptr;
     QCheckBox *_swap = nullptr;
     KitButton *_save = nullptr;
+    QWidget *_bottomPanel = nullptr;
     Effect _effect;
 };
 
@@ -60,8 +64,10 @@ public:
     explicit DayNightPage(DayNightPageController &controller, QWidget *parent = nullptr);
 
     DayNightBody *body() const { return _body; }
+    QScrollArea *scrollArea() const { return _scroll; }
 
 private:
+    QScrollArea *_scroll = nullptr;
     DayNightBody *_body = nullptr;
     EnterSubmitScope *_enter = nullptr;
 };

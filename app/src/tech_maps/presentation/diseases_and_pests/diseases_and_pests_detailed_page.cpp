@@ -43,12 +43,12 @@ DiseasesAndPestsDetailedPage::DiseasesAndPestsDetailedPage(DiseasesAndPestsDetai
     page.column->addSpacing(16);
     page.column->addStretch(1);
     _save = ItemEditorFields::finishPage(*this, page,
-                                         {.onPressed = [guard] {
-                                              if (guard)
-                                                  launch(guard->save(), QStringLiteral("diseases and pests save"));
-                                          },
-                                          .label = translate(QStringLiteral("save")),
-                                          .isActive = controller.canSave.value()},
+                                         new PurpleButton(ButtonOptions{.onPressed = [guard] {
+                                                                            if (guard)
+                                                                                launch(guard->save(), QStringLiteral("diseases and pests save"));
+                                                                        },
+                                                                        .label = translate(QStringLiteral("save")),
+                                                                        .isActive = controller.canSave.value()}),
                                          [guard] {
                                              if (guard)
                                                  guard->back();

@@ -93,7 +93,6 @@ void ChangeKindSignsForm::_render()
     const QString min = _controller.minText.value();
     const QString max = _controller.maxText.value();
     const YieldUnit unit = _controller.unit.value();
-    const bool error = _controller.isErrorVisible.value();
     if (!_min)
         return;
     // The controller refills the fields only from a reply that nothing was typed after; a
@@ -112,8 +111,7 @@ void ChangeKindSignsForm::_render()
     refill(_min, min);
     refill(_max, max);
     _unit->setCurrentIndex(_unit->findData(int(unit)));
-    ItemEditorFields::setFieldError(_min, error);
-    ItemEditorFields::setFieldError(_max, error);
+    // A failed save shows in the header and its notice; the fields never turn red.
 }
 
 ChangeKindSignsSheetContent::ChangeKindSignsSheetContent(ChangeKindSignsPageController &controller, QWidget *parent)
@@ -164,12 +162,12 @@ ChangeKindSignsPage::ChangeKindSignsPage(ChangeKindSignsPageController &controll
     page.column->addWidget(_form);
     page.column->addStretch(1);
     _save = ItemEditorFields::finishPage(*this, page,
-                                         {.onPressed = [guard] {
-                                              if (guard)
-                                                  launch(guard->save(), QStringLiteral("kind signs save"));
-                                          },
-                                          .label = translate(QStringLiteral("save")),
-                                          .isActive = controller.isValid()},
+                                         new BlackButton(ButtonOptions{.onPressed = [guard] {
+                                                                           if (guard)
+                                                                               launch(guard->save(), QStringLiteral("kind signs save"));
+                                                                       },
+                                                                       .label = translate(QStringLiteral("save")),
+                                                                       .isActive = controller.isValid()}),
                                          [guard] {
                                              if (guard)
                                                  guard->back();

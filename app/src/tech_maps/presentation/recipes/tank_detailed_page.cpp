@@ -6,6 +6,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/buttons/labelled_buttons.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/recipes/recipe_rules.h"
@@ -42,12 +43,12 @@ TankDetailedPage::TankDetailedPage(TankDetailedPageController &controller, QWidg
     page.column->addLayout(_rows);
     page.column->addStretch(1);
     KitButton *remove = ItemEditorFields::finishPage(*this, page,
-                                                     {.onPressed = [guard] {
-                                                          if (guard)
-                                                              guard->openDeleteTankDialog();
-                                                      },
-                                                      .label = translate(QStringLiteral("deleteTank")),
-                                                      .isActive = shown.has_value()},
+                                                     new BlackButton(ButtonOptions{.onPressed = [guard] {
+                                                                                       if (guard)
+                                                                                           guard->openDeleteTankDialog();
+                                                                                   },
+                                                                                   .label = translate(QStringLiteral("deleteTank")),
+                                                                                   .isActive = shown.has_value()}),
                                                      [] {
                                                          if (Navigator *navigator = Navigator::instance())
                                                              navigator->back();

@@ -143,8 +143,11 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, bool sheet, QWi
             fields->setSpacing(6);
             for (const bool upper : {false, true}) {
                 const StageLimitTexts texts = form.limits.value(key);
-                QLineEdit *field = ItemEditorFields::lineEdit(upper ? texts.max : texts.min, 34, this);
-                field->setFixedWidth(sheet ? 62 : 79);
+                const QString &text = upper ? texts.max : texts.min;
+                QLineEdit *field = sheet ? ItemEditorFields::limitLineEdit(text, 62, this)
+                                         : ItemEditorFields::lineEdit(text, 34, this);
+                if (!sheet)
+                    field->setFixedWidth(79);
                 field->setAlignment(Qt::AlignCenter);
                 field->setPlaceholderText(translate(upper ? QStringLiteral("to_2") : QStringLiteral("from_2")));
                 field->setObjectName(key + (upper ? QStringLiteral(".max") : QStringLiteral(".min")));
@@ -279,12 +282,12 @@ ChangeTechmapStepPage::ChangeTechmapStepPage(ChangeStepController &controller, Q
     scroll->setWidget(body);
     page.column->addWidget(scroll, 1);
     _save = ItemEditorFields::finishPage(*this, page,
-                                         {.onPressed = [guard] {
-                                              if (guard)
-                                                  launch(guard->checkChanges(), QStringLiteral("stage save"));
-                                          },
-                                          .label = translate(QStringLiteral("save")),
-                                          .isActive = controller.isValid()},
+                                         new PurpleButton(ButtonOptions{.onPressed = [guard] {
+                                                                            if (guard)
+                                                                                launch(guard->checkChanges(), QStringLiteral("stage save"));
+                                                                        },
+                                                                        .label = translate(QStringLiteral("save")),
+                                                                        .isActive = controller.isValid()}),
                                          [guard] {
                                              if (guard)
                                                  guard->back();

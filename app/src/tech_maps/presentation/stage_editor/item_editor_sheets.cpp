@@ -6,6 +6,7 @@
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/text_fields/auto_width_text_field.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
@@ -164,13 +165,27 @@ void ItemEditorSheets::openKindSignsEditor(const TechmapModel &map, bool fullScr
         std::make_unique<ChangeKindSignsPageController>(map, true), ChangeKindSignsPageController::sheetId, options);
 }
 
-QLineEdit *ItemEditorFields::lineEdit(const QString &text, int height, QWidget *parent)
+namespace {
+
+QLineEdit *styledLineEdit(QLineEdit *edit, const QString &text, int height)
 {
-    auto *edit = new QLineEdit(text, parent);
+    edit->setText(text);
     edit->setFixedHeight(height);
     edit->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
-    setFieldError(edit, false);
+    ItemEditorFields::setFieldError(edit, false);
     return edit;
+}
+
+} // namespace
+
+QLineEdit *ItemEditorFields::lineEdit(const QString &text, int height, QWidget *parent)
+{
+    return styledLineEdit(new QLineEdit(parent), text, height);
+}
+
+QLineEdit *ItemEditorFields::limitLineEdit(const QString &text, int width, QWidget *parent)
+{
+    return styledLineEdit(new AutoWidthTextField(width, width, parent), text, 34);
 }
 
 QComboBox *ItemEditorFields::chooser(int height, QWidget *parent, WheelChoice wheel)
@@ -239,12 +254,11 @@ ItemEditorFields::ItemPageContent ItemEditorFields::startPage(const QString &tit
     return {content, column};
 }
 
-KitButton *ItemEditorFields::finishPage(QWidget &page, const ItemPageContent &content, ButtonOptions button,
+KitButton *ItemEditorFields::finishPage(QWidget &page, const ItemPageContent &content, KitButton *button,
                                         std::function<void()> onBack, double height)
 {
-    auto *bottom = new BlackButton(std::move(button));
     releaseFocusOnTap(content.content);
-    content.column->addWidget(new BottomContainer(bottom, 0, 10, content.content));
+    content.column->addWidget(new BottomContainer(button, 0, 10, content.content));
     content.column->addSpacing(20);
     auto *layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -253,5 +267,5 @@ KitButton *ItemEditorFields::finishPage(QWidget &page, const ItemPageContent &co
     options.onBack = std::move(onBack);
     options.height = height;
     layout->addWidget(new PageWrapper(content.content, options, &page));
-    return bottom;
+    return button;
 }

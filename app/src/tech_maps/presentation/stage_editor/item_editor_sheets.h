@@ -32,6 +32,9 @@ namespace ItemEditorFields {
 
 // A one-line field, `height` high, with the kit's border.
 QLineEdit *lineEdit(const QString &text, int height, QWidget *parent = nullptr);
+// A 34 px limit field of a fixed width with the same border: a focus that selects the whole
+// text (a Tab into it) leaves the caret at its end instead, so a digit typed adds to the number.
+QLineEdit *limitLineEdit(const QString &text, int width, QWidget *parent = nullptr);
 // When a turn of the narrow windows' wheel counts: only with its Select button, or at once
 // (the field follows the wheel; Select keeps the row it rests on).
 enum class WheelChoice { onSelect, whileTurning };
@@ -49,14 +52,15 @@ QWidget *captioned(const QString &caption, QWidget *field, QWidget *parent = nul
 // A multi-line field that grows with its text from 68 px (three lines) to 160 px, then scrolls.
 QPlainTextEdit *growingTextArea(const QString &text, QWidget *parent = nullptr);
 
-// An item editor's own page: a column under its title, then a black button at the bottom,
-// all in the page frame (a 550 x `height` card with a back button on wide windows).
+// An item editor's own page: a column under its title, then the page's button at the bottom
+// (purple or black, as the page asks), all in the page frame (a 550 x `height` card with a
+// back button on wide windows).
 struct ItemPageContent {
     QWidget *content = nullptr;
     QVBoxLayout *column = nullptr;
 };
 ItemPageContent startPage(const QString &title);
-KitButton *finishPage(QWidget &page, const ItemPageContent &content, ButtonOptions button, std::function<void()> onBack,
+KitButton *finishPage(QWidget &page, const ItemPageContent &content, KitButton *button, std::function<void()> onBack,
                       double height = 640);
 
 } // namespace ItemEditorFields

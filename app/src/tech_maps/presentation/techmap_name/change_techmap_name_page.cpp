@@ -43,9 +43,9 @@ ChangeTechmapNamePage::ChangeTechmapNamePage(ChangeTechmapNamePageController &co
     page.column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("techmap_name")), _name, page.content));
     page.column->addStretch(1);
     _next = ItemEditorFields::finishPage(*this, page,
-                                         {.onPressed = submit,
-                                          .label = translate(QStringLiteral("next_warmhouse_iteration")),
-                                          .isActive = controller.isNameValid.value() && controller.hasTechmap()},
+                                         new PurpleButton(ButtonOptions{.onPressed = submit,
+                                                                        .label = translate(QStringLiteral("next_warmhouse_iteration")),
+                                                                        .isActive = controller.isNameValid.value() && controller.hasTechmap()}),
                                          [guard] {
                                              if (guard)
                                                  guard->back();

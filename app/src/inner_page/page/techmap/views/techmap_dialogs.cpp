@@ -56,15 +56,20 @@ QWidget *buildUpdateDialog(QPointer<InnerHousekindPageController> owner, const S
     description->setWordWrap(true);
     body->addWidget(description);
     body->addSpacing(24);
-    body->addWidget(updateRow(QStringLiteral("crop_and_kind_editing_dialog"),
-                              new MiddleEllipsisText(section.displayName(), KitText::style(KitColors::black, 16, 400)),
+    // The crop line stands 18 px in from the left, the rule and the map's line from both sides.
+    auto *cropLine = new QWidget;
+    cropLine->setObjectName(QStringLiteral("cropLine"));
+    auto *cropRow = new QHBoxLayout(cropLine);
+    cropRow->setContentsMargins(18, 0, 0, 0);
+    cropRow->addWidget(new MiddleEllipsisText(section.displayName(), KitText::style(KitColors::black, 16, 400)));
+    body->addWidget(updateRow(QStringLiteral("crop_and_kind_editing_dialog"), cropLine,
                               [owner, section] {
                                   if (owner)
                                       owner->updateKind(section);
                               },
                               frame->card()));
-    body->addWidget(new CustomDivider(0, 1, KitColors::border, frame->card()));
-    body->addWidget(updateRow(QStringLiteral("techmap_editing_dialog"), new InnerTechmapElement(section.techmap, 0),
+    body->addWidget(new CustomDivider(18, 1, KitColors::border, frame->card()));
+    body->addWidget(updateRow(QStringLiteral("techmap_editing_dialog"), new InnerTechmapElement(section.techmap, 18),
                               [owner, section, index] {
                                   if (owner)
                                       launch(owner->updateTechmap(section, index), QStringLiteral("changing the map"));

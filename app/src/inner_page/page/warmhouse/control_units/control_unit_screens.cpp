@@ -32,22 +32,15 @@ namespace {
 
 const QColor attachBarrier(0, 0, 0, 138); // 54 %
 
-// A sheet of the narrow confirmations: grab handle, title, the body and a white "go".
+// A sheet of the narrow confirmations: title, the body and a white "go".
 class ConfirmationSheet : public QWidget {
 public:
     ConfirmationSheet(const QString &title, double titleSize, QWidget *middle, const QString &text)
     {
         auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(20, 10, 20, 20);
+        // The sheet draws the grab handle above.
+        column->setContentsMargins(20, 2, 20, 20);
         column->setSpacing(0);
-        auto *handle = new QWidget(this);
-        handle->setFixedSize(50, 4);
-        handle->setAutoFillBackground(true);
-        QPalette palette = handle->palette();
-        palette.setColor(QPalette::Window, KitColors::border);
-        handle->setPalette(palette);
-        column->addWidget(handle, 0, Qt::AlignHCenter);
-        column->addSpacing(20);
         auto *heading = new StyledLabel(title, KitText::style(KitColors::black, titleSize, 400), this);
         heading->setWordWrap(true);
         column->addWidget(heading);

@@ -7,7 +7,9 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/cupertino_loader.h"
+#include "common/widgets/page_frames/window_size_watcher.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/wrappers/transparent_scroll_area.h"
 #include "inner_page/inner_page_hooks.h"
@@ -284,12 +286,30 @@ GrowingAreaAdditionalAppBar::GrowingAreaAdditionalAppBar(InnerGrowingAreaPageCon
                                                          QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _row(new QHBoxLayout(this))
 {
-    const bool compact = InnerPageWebBreakpoints::isCompactSidebar(windowWidth);
-    const bool smallPicker = compact || InnerPageWebBreakpoints::isNarrowSidebar(windowWidth);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    _row->setContentsMargins(0, 0, 0, 0);
+    _row->setSpacing(0);
+    _build(formFor(windowWidth));
+    // The side menu's mode follows the window's width: a resize into another mode builds the
+    // header in that mode's form.
+    new WindowSizeWatcher(this, [this] { _followWidth(); });
+    _effect = std::make_unique<Effect>(this, [this] { _update->setLoading(_controller.isUpdatingIndicators.value()); });
+}
+
+GrowingAreaAdditionalAppBar::Form GrowingAreaAdditionalAppBar::formFor(double windowWidth)
+{
+    if (InnerPageWebBreakpoints::isCompactSidebar(windowWidth))
+        return Form::compact;
+    return InnerPageWebBreakpoints::isNarrowSidebar(windowWidth) ? Form::narrow : Form::full;
+}
+
+void GrowingAreaAdditionalAppBar::_build(Form form)
+{
+    _form = form;
+    KitLayout::clear(_row);
+    const bool compact = form == Form::compact;
+    const bool smallPicker = form != Form::full;
     // The title and the two pickers scroll sideways where the window is short of room, so the
     // update and settings buttons stay in view and the cards below keep the page's width.
     auto *group = new QWidget;
@@ -297,26 +317,33 @@ GrowingAreaAdditionalAppBar::GrowingAreaAdditionalAppBar(InnerGrowingAreaPageCon
     groupRow->setContentsMargins(0, 0, 0, 0);
     groupRow->setSpacing(0);
     groupRow->addWidget(new StyledLabel(translate(QStringLiteral("indicators")),
-                                        TextStyleSelector::getHeaderInnerPageStyle(parent), group));
+                                        TextStyleSelector::getHeaderInnerPageStyle(parentWidget()), group));
     groupRow->addSpacing(24);
-    groupRow->addWidget(new GrowingAreaPicker(controller, smallPicker ? 132 : 150, 34,
-                                              smallPicker ? QMargins(10, 8, 10, 8) : QMargins(12, 8, 12, 8), group));
+    _picker = new GrowingAreaPicker(_controller, smallPicker ? 132 : 150, 34,
+                                    smallPicker ? QMargins(10, 8, 10, 8) : QMargins(12, 8, 12, 8), group);
+    groupRow->addWidget(_picker);
     groupRow->addSpacing(8);
-    groupRow->addWidget(new SectionDropdownField(controller, 34, group));
+    groupRow->addWidget(new SectionDropdownField(_controller, 34, group));
     groupRow->addStretch(1);
     _group = sidewaysScrollArea(group);
     _group->setParent(this);
     _group->setFixedHeight(group->sizeHint().height());
-    row->addWidget(_group, 1);
-    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    _row->addWidget(_group, 1);
+    const QPointer<InnerGrowingAreaPageController> owner(&_controller);
     _update = new IndicatorsUpdateButton(
         [owner] {
             if (owner)
                 launch(owner->indicators().updateIndicatorsLastValues(), QStringLiteral("IndicatorsUpdateButton.updateIndicatorsLastValues"));
         },
-        false, compact, this);
-    row->addWidget(_update);
-    row->addSpacing(12);
-    row->addWidget(new GrowingAreaSettingsButton(controller, compact, 34, this));
-    _effect = std::make_unique<Effect>(this, [this] { _update->setLoading(_controller.isUpdatingIndicators.value()); });
+        _controller.isUpdatingIndicators.value(), compact, this);
+    _row->addWidget(_update);
+    _row->addSpacing(12);
+    _settings = new GrowingAreaSettingsButton(_controller, compact, 34, this);
+    _row->addWidget(_settings);
+}
+
+void GrowingAreaAdditionalAppBar::_followWidth()
+{
+    if (const Form form = formFor(CustomSizeSelection::getWidth(this)); form != _form)
+        _build(form);
 }

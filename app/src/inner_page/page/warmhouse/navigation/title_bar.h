@@ -9,10 +9,12 @@
 #include <memory>
 
 class InnerGrowingAreaPageController;
+class GrowingAreaPicker;
 class IconBoxButton;
 class IndicatorsUpdateButton;
 class KitButton;
 class OverlayEntry;
+class QHBoxLayout;
 class QScrollArea;
 class QLabel;
 
@@ -98,13 +100,28 @@ public:
     GrowingAreaAdditionalAppBar(InnerGrowingAreaPageController &controller, double windowWidth,
                                 QWidget *parent = nullptr);
 
+    // The header's form by the side menu's mode: a narrow or compact menu takes the 132 px
+    // picker, a compact one also the compact update button and the icon-only settings button.
+    enum class Form { full, narrow, compact };
+    static Form formFor(double windowWidth);
+    Form form() const { return _form; }
+
     IndicatorsUpdateButton *updateButton() const { return _update; }
+    GrowingAreaSettingsButton *settingsButton() const { return _settings; }
+    GrowingAreaPicker *picker() const { return _picker; }
     // The title and the growing-area and section pickers, scrolling sideways.
     QScrollArea *pickersArea() const { return _group; }
 
 private:
+    void _build(Form form);
+    void _followWidth();
+
     InnerGrowingAreaPageController &_controller;
-    QScrollArea *_group;
-    IndicatorsUpdateButton *_update;
+    QHBoxLayout *_row;
+    Form _form = Form::full;
+    QScrollArea *_group = nullptr;
+    GrowingAreaPicker *_picker = nullptr;
+    IndicatorsUpdateButton *_update = nullptr;
+    GrowingAreaSettingsButton *_settings = nullptr;
     std::unique_ptr<Effect> _effect;
 };
