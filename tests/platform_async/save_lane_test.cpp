@@ -64,7 +64,8 @@ class SaveLaneTest : public QObject {
 private slots:
     // A script of steps, one letter each with an argument: "e:x" the editor's edit x, "n:x"
     // the edit x sent without debounce, "w:N" N ms pass, "c" the editor closes and drops its
-    // lane, "o" an editor opens again on the record's lane, "x" the backend refuses the next
+    // lane (the owner alone hears the replies from then on: `unheard` counts those), "o" an
+    // editor opens again on the record's lane, "x" the backend refuses the next
     // request, "r" the not-saved state's retry, "d" the owner goes (its lanes with it).
     void everyEditReachesTheBackendOnce_data()
     {
@@ -73,33 +74,36 @@ private slots:
         QTest::addColumn<QString>("backendHolds");
         QTest::addColumn<QString>("ownerStored");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("unheard");
 
         QTest::newRow("pauses shorter than the debounce: one save") << "e:a w:500 e:b w:500 e:c w:2000"
-                                                                    << QStringList{"c"} << "c" << "c" << "c";
+                                                                    << QStringList{"c"} << "c" << "c" << "c" << 0;
         QTest::newRow("closed during the debounce: sent at once") << "e:a w:300 c w:600"
-                                                                  << QStringList{"a"} << "a" << "a" << "a";
+                                                                  << QStringList{"a"} << "a" << "a" << "a" << 1;
         QTest::newRow("closed during the flight: the owner hears the reply") << "e:a w:900 c w:2000"
-                                                                             << QStringList{"a"} << "a" << "a" << "a";
+                                                                             << QStringList{"a"} << "a" << "a" << "a" << 1;
         QTest::newRow("edits during the flight coalesce") << "e:a w:900 e:b w:100 e:c w:3000"
-                                                          << QStringList{"a", "c"} << "c" << "c" << "c";
+                                                          << QStringList{"a", "c"} << "c" << "c" << "c" << 0;
         QTest::newRow("edited during the flight, then closed") << "e:a w:900 e:b c w:3000"
-                                                               << QStringList{"a", "b"} << "b" << "b" << "b";
+                                                               << QStringList{"a", "b"} << "b" << "b" << "b" << 2;
         QTest::newRow("sent without debounce behind the flight") << "e:a w:900 n:b n:c w:3000"
-                                                                 << QStringList{"a", "c"} << "c" << "c" << "c";
+                                                                 << QStringList{"a", "c"} << "c" << "c" << "c" << 0;
         QTest::newRow("refused, nothing newer: rolled back") << "x e:a w:2000"
-                                                             << QStringList{"a"} << "s0" << "s0" << "s0";
+                                                             << QStringList{"a"} << "s0" << "s0" << "s0" << 0;
         QTest::newRow("refused, a newer edit waits: kept and sent") << "x e:a w:900 e:b w:3000"
-                                                                    << QStringList{"a", "b"} << "b" << "b" << "b";
+                                                                    << QStringList{"a", "b"} << "b" << "b" << "b" << 0;
         QTest::newRow("refused, then the retry sends it again") << "x e:a w:2000 r w:1000"
-                                                                << QStringList{"a", "a"} << "a" << "a" << "a";
+                                                                << QStringList{"a", "a"} << "a" << "a" << "a" << 0;
         QTest::newRow("retry during the debounce sends the waiting edit") << "e:a w:100 r w:600"
-                                                                          << QStringList{"a"} << "a" << "a" << "a";
+                                                                          << QStringList{"a"} << "a" << "a" << "a" << 0;
+        QTest::newRow("reopened during the flight: the new editor hears the reply")
+            << "e:a w:900 c o w:1000" << QStringList{"a"} << "a" << "a" << "a" << 0;
         QTest::newRow("reopened during the flight: one line of saves") << "e:a w:900 c o e:b w:300 c w:3000"
-                                                                       << QStringList{"a", "b"} << "b" << "b" << "b";
+                                                                       << QStringList{"a", "b"} << "b" << "b" << "b" << 2;
         QTest::newRow("the owner goes too: the lane lives to its last reply")
-            << "e:a w:900 e:b c d w:3000" << QStringList{"a", "b"} << "b" << "s0" << "b";
+            << "e:a w:900 e:b c d w:3000" << QStringList{"a", "b"} << "b" << "s0" << "b" << 0;
         QTest::newRow("the owner goes during the debounce: sent all the same")
-            << "e:a w:100 c d w:3000" << QStringList{"a"} << "a" << "s0" << "a";
+            << "e:a w:100 c d w:3000" << QStringList{"a"} << "a" << "s0" << "a" << 0;
     }
 
     void everyEditReachesTheBackendOnce()
@@ -109,6 +113,7 @@ private slots:
         QFETCH(QString, backendHolds);
         QFETCH(QString, ownerStored);
         QFETCH(QString, shown);
+        QFETCH(int, unheard);
 
         ManualClock clock;
         Clock::setInstance(&clock);
@@ -118,6 +123,7 @@ private slots:
         auto lanes = std::make_unique<SaveLanes>();
         Backend *road = &backend;
         Owner *record = &owner;
+        int heardByNoEditor = 0;
         const auto make = [&] {
             Lane::Road lane;
             lane.send = [road](QString value) { return sendTo(road, std::move(value)); };
@@ -128,6 +134,7 @@ private slots:
                 if (!newerWaiting)
                     record->shown = record->stored;
             };
+            lane.unheard = [&heardByNoEditor](const QString &, const Reply &, bool) { ++heardByNoEditor; };
             lane.owner = ownerObject.get();
             return Lane::create(debounce, std::move(lane), QStringLiteral("test record"));
         };
@@ -188,6 +195,7 @@ private slots:
         QCOMPARE(backend.holds, backendHolds);
         QCOMPARE(owner.stored, ownerStored);
         QCOMPARE(owner.shown, shown);
+        QCOMPARE(heardByNoEditor, unheard);
         QCOMPARE(backend.mostAtOnce, 1);
         QCOMPARE(calledAfterClose, 0);
         QCOMPARE(clock.pendingTimerCount(), 0);

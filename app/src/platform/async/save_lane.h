@@ -51,7 +51,10 @@ public:
         // After every reply. `newerWaiting`: an edit made since waits to be sent, so the
         // reply must not overwrite it and a refusal does not roll back to the stored value.
         std::function<void(const Edit &sent, const Reply &reply, bool newerWaiting)> answered = {};
-        // When given, `answered` is called only while it lives.
+        // After `answered`, for a reply that no editor heard (it closed): what the owner must
+        // tell by itself then, e.g. a failure overlay in place of the editor's not-saved state.
+        std::function<void(const Edit &sent, const Reply &reply, bool newerWaiting)> unheard = {};
+        // When given, `answered` and `unheard` are called only while it lives.
         QObject *owner = nullptr;
     };
 
@@ -133,6 +136,8 @@ public:
 
     bool isBusy() const override { return _waiting.has_value() || _sending; }
     bool isSending() const { return _sending; }
+    // An editor follows the lane.
+    bool isWatched() const { return !_editor.isNull(); }
     bool isDebouncing() const { return _debounce && _debounce->isActive(); }
     // The edit that waits for its debounce or behind the request in flight.
     const std::optional<Edit> &waitingEdit() const { return _waiting; }
@@ -178,11 +183,15 @@ private:
                 self->_failed.reset();
             else
                 self->_failed = sent;
-            const bool newerWaiting = self->_waiting.has_value();
-            if (self->_road.answered && (!self->_ownerGuarded || self->_owner))
-                self->_road.answered(sent, reply, newerWaiting);
-            if (self->_editor && self->_watch.answered)
-                self->_watch.answered(sent, reply, self->_waiting.has_value());
+            const bool ownerLives = !self->_ownerGuarded || self->_owner;
+            if (self->_road.answered && ownerLives)
+                self->_road.answered(sent, reply, self->_waiting.has_value());
+            if (self->_editor) {
+                if (self->_watch.answered)
+                    self->_watch.answered(sent, reply, self->_waiting.has_value());
+            } else if (self->_road.unheard && ownerLives) {
+                self->_road.unheard(sent, reply, self->_waiting.has_value());
+            }
         }
     }
 
