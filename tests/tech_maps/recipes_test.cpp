@@ -49,13 +49,13 @@ QJsonArray recipeStages(const QJsonArray &st2Recipes = {}, const QString &prefix
     return list;
 }
 
-// A reply that echoes the body with the given id.
-FakeBackend::Handler echoWithId(const QString &id, int status)
+// A reply that echoes the body with the given id (after `delay`).
+FakeBackend::Handler echoWithId(const QString &id, int status, std::chrono::milliseconds delay = std::chrono::milliseconds(0))
 {
-    return [id, status](const RecordedRequest &request) {
+    return [id, status, delay](const RecordedRequest &request) {
         QJsonObject body = request.json().toObject();
         body.insert(QStringLiteral("id"), id);
-        return reply(status, body);
+        return reply(status, body).delayed(delay);
     };
 }
 
@@ -580,11 +580,7 @@ private slots:
         ChooseStepController *editor = openUnpublished();
         RecipeStore &recipes = store(editor);
         const QString local = firstRecipeId(editor);
-        backend().on("POST", solutionsPath, [](const RecordedRequest &request) {
-            QJsonObject body = request.json().toObject();
-            body.insert(QStringLiteral("id"), QStringLiteral("b1"));
-            return reply(201, body).delayed(600ms);
-        });
+        backend().on("POST", solutionsPath, echoWithId(QStringLiteral("b1"), 201, 600ms));
         backend().on("PUT", solutionPath(QStringLiteral("b1")), echoWithId(QStringLiteral("b1"), 200));
         recipes.updateRecipeMeta(QStringLiteral("st2"), local, QStringLiteral("solution_ec"), QStringLiteral("1"));
         _fx->advance(2100ms);

@@ -239,16 +239,22 @@ void ChangeKindSignsPageController::_queueAutosave()
     _lane->edit(_edit());
 }
 
-void ChangeKindSignsPageController::_autosaveAnswered(const TechmapResult &saved)
+bool ChangeKindSignsPageController::_tookReply(const TechmapResult &saved)
 {
     isSaving = false;
-    if (saved.isFailure()) {
-        if (saved.failure().kind() != TechmapFailureKind::requestCancelled) {
-            isErrorVisible = true;
-            showAnimatedContainer(false);
-        }
-        return;
+    if (saved.isSuccess())
+        return true;
+    if (saved.failure().kind() != TechmapFailureKind::requestCancelled) {
+        isErrorVisible = true;
+        showAnimatedContainer(false);
     }
+    return false;
+}
+
+void ChangeKindSignsPageController::_autosaveAnswered(const TechmapResult &saved)
+{
+    if (!_tookReply(saved))
+        return;
     // Typed after the request left: the fields stay the grower's and go in the next save.
     if (_editRevision == _revisionInFlight)
         _fillFrom(saved.value());
@@ -263,16 +269,8 @@ QCoro::Task<> ChangeKindSignsPageController::_saveAndClose()
     isErrorVisible = false;
     auto sending = sendKindSigns(_state, _edit(), std::nullopt);
     const TechmapResult saved = co_await std::move(sending);
-    if (!alive())
+    if (!alive() || !_tookReply(saved))
         co_return;
-    isSaving = false;
-    if (saved.isFailure()) {
-        if (saved.failure().kind() != TechmapFailureKind::requestCancelled) {
-            isErrorVisible = true;
-            showAnimatedContainer(false);
-        }
-        co_return;
-    }
     _fillFrom(saved.value());
     _close();
     showAnimatedContainerWithText(translate(QStringLiteral("kind_sign_changed")));

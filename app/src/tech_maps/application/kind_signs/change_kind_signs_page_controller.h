@@ -98,6 +98,9 @@ private:
     // The form becomes the autosave that waits; none when it holds nothing to send.
     void _queueAutosave();
     KindSignsEdit _edit() const;
+    // The saving state after a reply; a failure shows (a cancelled request does not). True
+    // when it saved.
+    bool _tookReply(const Result<TechmapModel, TechmapFailure> &saved);
     void _autosaveAnswered(const Result<TechmapModel, TechmapFailure> &saved);
     // The page's save, then the page closes.
     QCoro::Task<> _saveAndClose();

@@ -317,6 +317,11 @@ void ChangeStepController::_queueAutosave()
 void ChangeStepController::_autosaveAnswered(const StageFormValues &sent, StageSaveOutcome outcome)
 {
     isAutoSaving = false;
+    _showOutcome(sent, outcome);
+}
+
+void ChangeStepController::_showOutcome(const StageFormValues &sent, StageSaveOutcome outcome)
+{
     switch (outcome) {
     case StageSaveOutcome::cancelled:
         break;
@@ -353,24 +358,12 @@ QCoro::Task<> ChangeStepController::_saveAndClose()
     if (!alive())
         co_return;
     isLoading = false;
-    switch (outcome) {
-    case StageSaveOutcome::cancelled:
-        break;
-    case StageSaveOutcome::failed:
-        _finishSaveStatus(false);
-        showAnimatedContainer(false);
-        break;
-    case StageSaveOutcome::notMatched:
-        _finishSaveStatus(false);
-        break;
-    case StageSaveOutcome::saved:
-        _savedForm = sent;
-        _finishSaveStatus(true);
-        closeEditor();
-        if (indicatorsChanged)
-            showAnimatedContainerWithText(translate(QStringLiteral("indicators_changed")));
-        break;
-    }
+    _showOutcome(sent, outcome);
+    if (outcome != StageSaveOutcome::saved)
+        co_return;
+    closeEditor();
+    if (indicatorsChanged)
+        showAnimatedContainerWithText(translate(QStringLiteral("indicators_changed")));
 }
 
 void ChangeStepController::_finishSaveStatus(bool success)

@@ -113,6 +113,8 @@ private:
     // The sheet's form becomes the autosave that waits; none when it holds nothing to send.
     void _queueAutosave();
     void _autosaveAnswered(const StageFormValues &sent, StageSaveResult::Outcome outcome);
+    // The save status (and the failure overlay) of an outcome; a saved form becomes the saved one.
+    void _showOutcome(const StageFormValues &sent, StageSaveResult::Outcome outcome);
     // The page's Save, which closes it on success.
     QCoro::Task<> _saveAndClose();
     void _finishSaveStatus(bool success);
