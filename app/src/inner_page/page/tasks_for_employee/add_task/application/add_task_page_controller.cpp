@@ -1178,6 +1178,8 @@ std::optional<TemplateAutosave> AddTaskPageController::autosaveOfForm() const
 
 void AddTaskPageController::queueAutosave()
 {
+    if (!_lane)
+        return;
     // Compared with what the backend holds once the save in flight is answered.
     std::optional<TemplateAutosave> edit = autosaveOfForm();
     if (!edit || edit->form == _formInFlight.value_or(_snapshot)) {
