@@ -276,6 +276,23 @@ private slots:
         QCOMPARE(_fx->innerPageSections.last().daytimeInterval->rawStart, std::optional<QString>(QStringLiteral("21:00")));
     }
 
+    // The form closed while a save runs, with a change made meanwhile: the change is sent
+    // after the reply, once, and its section reaches the inner page.
+    void closingDuringASaveSendsTheChangeAfterIt()
+    {
+        echoSections(std::chrono::milliseconds(400));
+        DayNightPageController *form = openSectionForm();
+        form->setType(DaytimeIntervalType::flexible);
+        _fx->advance(std::chrono::milliseconds(700));
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", sectionPath1).size() == 1; }));
+        form->toggleReverse();
+        ControllerRegistry::instance().remove<DayNightPageController>(DayNightPageController::editorWideTag, Removal::Forced);
+        QCOMPARE(backend().requestsTo("PUT", sectionPath1).size(), 1);
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", sectionPath1).size() == 2; }));
+        QVERIFY(_fx->waitFor([&] { return _fx->innerPageSections.size() == 2; }));
+        QCOMPARE(_fx->innerPageSections.last().daytimeInterval->rawStart, std::optional<QString>(QStringLiteral("21:00")));
+    }
+
     // "Next" creates the area, opens the crop search; a second "Next" updates the same area.
     void createModeCreatesThenUpdates()
     {
