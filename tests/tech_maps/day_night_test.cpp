@@ -258,21 +258,35 @@ private slots:
         QVERIFY(_fx->waitFor([&] { return form->isSavedVisible.value(); }));
     }
 
-    // A newer save supersedes a running one: only the newest reply counts.
-    void supersededSaveIsDropped()
+    // A change made while a save runs is sent after its reply, never beside it, also when the
+    // form closes meanwhile: both replies reach the inner page, the newest last.
+    void aChangeDuringASaveFollowsIt_data()
     {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("the form stays") << false;
+        QTest::newRow("the form closed") << true;
+    }
+    void aChangeDuringASaveFollowsIt()
+    {
+        QFETCH(bool, closed);
         echoSections(std::chrono::milliseconds(400));
         DayNightPageController *form = openSectionForm();
         form->setType(DaytimeIntervalType::flexible);
         _fx->advance(std::chrono::milliseconds(700));
         QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", sectionPath1).size() == 1; }));
         form->toggleReverse();
-        _fx->advance(std::chrono::milliseconds(700));
-        QVERIFY(_fx->waitFor([&] { return form->isSavedVisible.value(); }));
-        QCOMPARE(backend().requestsTo("PUT", sectionPath1).size(), 2);
-        QTest::qWait(500);
-        QCOMPARE(_fx->innerPageSections.size(), 1);
+        if (closed)
+            ControllerRegistry::instance().remove<DayNightPageController>(DayNightPageController::editorWideTag, Removal::Forced);
+        else
+            _fx->advance(std::chrono::milliseconds(700));
+        QCOMPARE(backend().requestsTo("PUT", sectionPath1).size(), 1);
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", sectionPath1).size() == 2; }));
+        QVERIFY(_fx->waitFor([&] { return _fx->innerPageSections.size() == 2; }));
         QCOMPARE(_fx->innerPageSections.last().daytimeInterval->rawStart, std::optional<QString>(QStringLiteral("21:00")));
+        if (!closed)
+            QVERIFY(_fx->waitFor([&] { return form->isSavedVisible.value(); }));
+        QTest::qWait(500);
+        QCOMPARE(backend().requestsTo("PUT", sectionPath1).size(), 2);
     }
 
     // "Next" creates the area, opens the crop search; a second "Next" updates the same area.
