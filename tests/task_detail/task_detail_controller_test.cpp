@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(_f->count("POST", imagesPath), 0);
         _f->clock.advance(250ms);
         QTRY_COMPARE(_f->count("POST", imagesPath), 1);
-        const QList<MultipartPart> parts = backend().requests().last().multipartParts();
+        const QList<MultipartPart> parts = backend().requestsTo("POST", imagesPath).first().multipartParts();
         QCOMPARE(parts.size(), 1);
         QCOMPARE(parts.first().body, QByteArray("https://img/b.jpg"));
         QTRY_COMPARE(detail->task.value().photos.size(), 1);
