@@ -642,6 +642,42 @@ private slots:
         Clock::setInstance(nullptr);
     }
 
+    // The sheet closed while its save runs: the reply still reaches the map editor, and what
+    // was typed meanwhile is sent after it, once, and reaches the map editor too.
+    void closedDuringTheSaveEveryEditReachesTheMapEditor_data()
+    {
+        QTest::addColumn<QString>("typedMeanwhile");
+        QTest::newRow("closed during the save") << QString();
+        QTest::newRow("typed during the save, then closed") << QStringLiteral("Tie it well");
+    }
+    void closedDuringTheSaveEveryEditReachesTheMapEditor()
+    {
+        QFETCH(QString, typedMeanwhile);
+        const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
+        backend().on("PUT", templatesRoot + "/tp1",
+                     QList<FakeReply>{reply(200, templateJson("tp1", "st1", "Tie")).delayed(600ms),
+                                      reply(200, templateJson("tp1", "st1", "Tie it well"))});
+        QList<QVariantMap> results;
+        ManualClock clock;
+        Clock::setInstance(&clock);
+        auto *editor = openTemplateSheet(map, results);
+        editor->description = QStringLiteral("Tie");
+        clock.advance(800ms);
+        QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 1);
+        if (!typedMeanwhile.isEmpty())
+            editor->description = typedMeanwhile;
+        _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+        const QString last = typedMeanwhile.isEmpty() ? QStringLiteral("Tie") : typedMeanwhile;
+        const int saves = typedMeanwhile.isEmpty() ? 1 : 2;
+        QTRY_COMPARE(results.size(), saves);
+        QCOMPARE(results.last().value("taskTemplate").value<TaskTemplateModel>().description, last);
+        widget_helpers::settle();
+        QCOMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), saves);
+        QCOMPARE(requestsOf(backend(), "PUT", templatesRoot).last().value("description").toString(), last);
+        QCOMPARE(_f->resultOverlays(), 0);
+        Clock::setInstance(nullptr);
+    }
+
     // A published map's template edited in the sheet, closed within the pause: the map is
     // copied (through the map editor while it is open, else into the company) and the
     // change goes to the copy's template under the copy's stage; the published template is

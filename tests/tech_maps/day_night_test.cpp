@@ -258,8 +258,9 @@ private slots:
         QVERIFY(_fx->waitFor([&] { return form->isSavedVisible.value(); }));
     }
 
-    // A newer save supersedes a running one: only the newest reply counts.
-    void supersededSaveIsDropped()
+    // A change made while a save runs is sent after its reply, never beside it: both replies
+    // reach the inner page, the newest last.
+    void aChangeDuringASaveFollowsIt()
     {
         echoSections(std::chrono::milliseconds(400));
         DayNightPageController *form = openSectionForm();
@@ -271,7 +272,24 @@ private slots:
         QVERIFY(_fx->waitFor([&] { return form->isSavedVisible.value(); }));
         QCOMPARE(backend().requestsTo("PUT", sectionPath1).size(), 2);
         QTest::qWait(500);
-        QCOMPARE(_fx->innerPageSections.size(), 1);
+        QCOMPARE(_fx->innerPageSections.size(), 2);
+        QCOMPARE(_fx->innerPageSections.last().daytimeInterval->rawStart, std::optional<QString>(QStringLiteral("21:00")));
+    }
+
+    // The form closed while a save runs, with a change made meanwhile: the change is sent
+    // after the reply, once, and its section reaches the inner page.
+    void closingDuringASaveSendsTheChangeAfterIt()
+    {
+        echoSections(std::chrono::milliseconds(400));
+        DayNightPageController *form = openSectionForm();
+        form->setType(DaytimeIntervalType::flexible);
+        _fx->advance(std::chrono::milliseconds(700));
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", sectionPath1).size() == 1; }));
+        form->toggleReverse();
+        ControllerRegistry::instance().remove<DayNightPageController>(DayNightPageController::editorWideTag, Removal::Forced);
+        QCOMPARE(backend().requestsTo("PUT", sectionPath1).size(), 1);
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", sectionPath1).size() == 2; }));
+        QVERIFY(_fx->waitFor([&] { return _fx->innerPageSections.size() == 2; }));
         QCOMPARE(_fx->innerPageSections.last().daytimeInterval->rawStart, std::optional<QString>(QStringLiteral("21:00")));
     }
 

@@ -49,13 +49,13 @@ QJsonArray recipeStages(const QJsonArray &st2Recipes = {}, const QString &prefix
     return list;
 }
 
-// A reply that echoes the body with the given id.
-FakeBackend::Handler echoWithId(const QString &id, int status)
+// A reply that echoes the body with the given id (after `delay`).
+FakeBackend::Handler echoWithId(const QString &id, int status, std::chrono::milliseconds delay = std::chrono::milliseconds(0))
 {
-    return [id, status](const RecordedRequest &request) {
+    return [id, status, delay](const RecordedRequest &request) {
         QJsonObject body = request.json().toObject();
         body.insert(QStringLiteral("id"), id);
-        return reply(status, body);
+        return reply(status, body).delayed(delay);
     };
 }
 
@@ -563,6 +563,37 @@ private slots:
         _fx->closeEditor();
         QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", solutionPath(QStringLiteral("r1"))).size() == 1; }));
         QCOMPARE(sentEc(backend().requestsTo("PUT", solutionPath(QStringLiteral("r1"))).first()), 4.0);
+    }
+
+    // A new recipe edited again while its create runs, and the editor closed before the create
+    // answers (the edit's pause over, or not yet): the edit is sent as an update of the
+    // recipe the create made, once, and nothing is created twice.
+    void closingWhileTheCreateRunsSendsTheLaterEdit_data()
+    {
+        QTest::addColumn<bool>("pauseOver");
+        QTest::newRow("the later edit's pause over") << true;
+        QTest::newRow("the later edit still in its pause") << false;
+    }
+    void closingWhileTheCreateRunsSendsTheLaterEdit()
+    {
+        QFETCH(bool, pauseOver);
+        ChooseStepController *editor = openUnpublished();
+        RecipeStore &recipes = store(editor);
+        const QString local = firstRecipeId(editor);
+        backend().on("POST", solutionsPath, echoWithId(QStringLiteral("b1"), 201, 600ms));
+        backend().on("PUT", solutionPath(QStringLiteral("b1")), echoWithId(QStringLiteral("b1"), 200));
+        recipes.updateRecipeMeta(QStringLiteral("st2"), local, QStringLiteral("solution_ec"), QStringLiteral("1"));
+        _fx->advance(2100ms);
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("POST", solutionsPath).size() == 1; }));
+        recipes.updateRecipeMeta(QStringLiteral("st2"), local, QStringLiteral("solution_ec"), QStringLiteral("2"));
+        if (pauseOver)
+            _fx->advance(2100ms);
+        _fx->closeEditor();
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", solutionPath(QStringLiteral("b1"))).size() == 1; }));
+        QCOMPARE(sentEc(backend().requestsTo("PUT", solutionPath(QStringLiteral("b1"))).first()), 2.0);
+        QTest::qWait(300);
+        QCOMPARE(backend().requestsTo("POST", solutionsPath).size(), 1);
+        QCOMPARE(backend().requestsTo("PUT", solutionPath(QStringLiteral("b1"))).size(), 1);
     }
 
     // Deleting a tank saves at once; deleting the last row of tank A renames B to A.

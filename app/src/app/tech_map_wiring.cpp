@@ -76,7 +76,8 @@ void openTaskEditor(TechMapTaskEditorRequest request)
                           .onResult = [report](const QVariantMap &result) {
                               if (report)
                                   report(result);
-                          }},
+                          },
+                          .saveLanes = request.saveLanes},
                          false, request.fullScreen);
         return;
     }

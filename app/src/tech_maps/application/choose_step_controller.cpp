@@ -9,6 +9,7 @@
 #include "common/utils/routes/route_names.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
+#include "platform/async/save_lane.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "tech_maps/application/choose_step_common.h"
@@ -24,6 +25,7 @@ ChooseStepController::ChooseStepController(std::optional<QVariantMap> arguments,
     , _techmapsRepository(TechmapsProvider(ApiClient::instance().httpClient(), retryOptions))
     , _sectionsRepository(SectionsProvider(ApiClient::instance().httpClient(), retryOptions))
     , _recipes(std::make_unique<RecipeStore>(*this, retryOptions))
+    , _saveLanes(std::make_shared<SaveLanes>())
 {
 }
 

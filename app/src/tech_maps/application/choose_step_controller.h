@@ -31,6 +31,7 @@ class ClockTimer;
 class ControllerRegistry;
 class OverlayEntry;
 class RecipeStore;
+class SaveLanes;
 class SaveTechmapChangesUseCase;
 struct TechmapCopyContext;
 
@@ -232,6 +233,9 @@ private:
 
     QMap<QString, PppTreatments> _pppsByStage;
     std::unique_ptr<RecipeStore> _recipes;
+    // The autosaves of the map's records whose editors closed before their last reply: they
+    // answer this editor. Shared, so that an editor still open holds its own lane.
+    std::shared_ptr<SaveLanes> _saveLanes;
 
     bool _guidesHandled = false;
     bool _guidesCheckRunning = false;

@@ -118,7 +118,8 @@ void ChooseStepController::_openTaskEditor(const StageModel &stage, const std::o
                           .onResult = [self](const QVariant &result) {
                               if (self && !self->isClosed())
                                   self->handleTaskResult(result);
-                          }});
+                          },
+                          .saveLanes = _saveLanes});
 }
 
 void ChooseStepController::initPppsBuckets(const QList<StageModel> &stages)

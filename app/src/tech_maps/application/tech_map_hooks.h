@@ -16,7 +16,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class SaveLanes;
 
 // What the task editor is opened with from the map editor: a new template for the stage,
 // or the template to change. The task editor reports a result map of its own (see
@@ -30,6 +33,9 @@ struct TechMapTaskEditorRequest {
     bool wide = true;                              // side sheet, else its own page
     bool fullScreen = false;                       // the side sheet covers the window
     std::function<void(const QVariant &result)> onResult;
+    // The map editor's save lanes: a template's autosave answers the map editor even after
+    // its sheet closed, and a sheet opened again on the template joins the saves still running.
+    std::weak_ptr<SaveLanes> saveLanes = {};
 };
 
 // What the map editor asks of the parts of the application around it: the session, the

@@ -9,11 +9,22 @@
 #include "common/utils/routes/route_names.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
+#include "platform/async/save_lane.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/tech_map_hooks.h"
 #include "tech_maps/tech_maps_log.h"
+
+// What one autosave of the interval came to: stored or not (a cancelled request is no
+// failure to tell), and the section as saved in section mode.
+struct DayNightSaved {
+    bool stored = false;
+    bool cancelled = false;
+    std::optional<SectionModel> section;
+};
+
+using DayNightLane = SaveLane<DaytimeInterval, DayNightSaved>;
 
 namespace {
 
@@ -56,19 +67,6 @@ SectionModel currentSection(const SectionModel &own)
     return own;
 }
 
-// One section save that runs on by itself (a change left when the form closed).
-QCoro::Task<> sendSectionInterval(SectionsRepository sections, SectionModel section, DaytimeInterval interval)
-{
-    auto saving = sections.updateSection(section.id, sectionBody(section, interval));
-    const auto saved = co_await std::move(saving);
-    if (saved.isSuccess()) {
-        SectionModel updated = saved.value();
-        if (!updated.daytimeInterval)
-            updated = updated.copyWith({.daytimeInterval = interval, .hasGeneratedTasks = std::nullopt, .stage = std::nullopt, .techmap = std::nullopt});
-        spreadSavedSection(updated);
-    }
-}
-
 QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>> updateArea(QString id, GrowingAreaDraftModel draft, bool intervalOnly)
 {
     if (const auto &update = TechMapHooks::installed().updateGrowingArea) {
@@ -108,6 +106,50 @@ void reportSavedArea(const GrowingAreaModel &area, bool created)
 {
     if (const auto &saved = TechMapHooks::installed().growingAreaSaved)
         saved(area, created);
+}
+
+// What the autosaves of one form work on; they may outlive the form.
+struct DayNightSaveState {
+    SectionsRepository sections;
+    std::optional<SectionModel> section; // section mode: as last saved
+    std::optional<GrowingAreaModel> area;
+};
+
+// One autosave: the section (the saved one reaches the map editor and the inner page), else
+// the area's interval (put on its latest stored record by the update queue).
+QCoro::Task<DayNightSaved> sendDayNight(std::shared_ptr<DayNightSaveState> state, DaytimeInterval interval)
+{
+    DayNightSaved result;
+    if (state->section) {
+        const SectionModel section = currentSection(*state->section);
+        auto saving = state->sections.updateSection(section.id, sectionBody(section, interval));
+        const auto saved = co_await std::move(saving);
+        if (saved.isFailure()) {
+            result.cancelled = saved.failure().message() == QStringLiteral("cancelled");
+            co_return result;
+        }
+        SectionModel updated = saved.value();
+        if (!updated.daytimeInterval)
+            updated = updated.copyWith({.daytimeInterval = interval, .hasGeneratedTasks = std::nullopt, .stage = std::nullopt, .techmap = std::nullopt});
+        state->section = updated;
+        spreadSavedSection(updated);
+        result.stored = true;
+        result.section = updated;
+        co_return result;
+    }
+    if (!state->area)
+        co_return result;
+    GrowingAreaDraftModel draft = GrowingAreaDraftModel::fromModel(*state->area);
+    draft.daytimeInterval = interval;
+    auto updating = updateArea(state->area->id, std::move(draft), true);
+    const auto saved = co_await std::move(updating);
+    if (saved.isFailure()) {
+        qCWarning(lcTechMaps).noquote() << dayNightTag << "area not saved:" << saved.failure().message();
+        co_return result;
+    }
+    reportSavedArea(saved.value(), false);
+    result.stored = true;
+    co_return result;
 }
 
 } // namespace
@@ -179,31 +221,56 @@ void DayNightPageController::onInit()
         _draft = DaytimeIntervalDraft(_options.createGrowingAreaMode ? std::nullopt
                                                                       : std::optional(DaytimeIntervalType::sunriseSunset));
     _valid = true;
+    _makeLane();
 }
 
 void DayNightPageController::onClose()
 {
-    const bool waiting = _debounce && _debounce->isActive();
-    _debounce.reset();
     _savedTimer.reset();
-    if (!waiting || !_valid || !isEnable())
+    if (!_lane)
         return;
-    // A change still waiting for its autosave is sent as the form goes.
-    const DaytimeInterval interval = DayNightForm::buildIntervalForApi(_draft);
-    if (sectionAutosaveApplies()) {
-        launch(sendSectionInterval(_sections, currentSection(*_options.section), interval), QStringLiteral("day/night section save on close"));
-    } else if (areaAutosaveApplies()) {
-        GrowingAreaDraftModel draft = GrowingAreaDraftModel::fromModel(*_options.growingArea);
-        draft.daytimeInterval = interval;
-        launch(
-            [](QString id, GrowingAreaDraftModel body) -> QCoro::Task<> {
-                auto updating = updateArea(std::move(id), std::move(body), true);
-                const auto saved = co_await std::move(updating);
-                if (saved.isSuccess())
-                    reportSavedArea(saved.value(), false);
-            }(_options.growingArea->id, std::move(draft)),
-            QStringLiteral("day/night area save on close"));
+    // A change still waiting for its autosave (or made while one ran) is sent as the form goes.
+    if (!_valid || !isEnable())
+        _lane->discard();
+    _lane->handOver();
+    _lane.reset();
+}
+
+void DayNightPageController::_makeLane()
+{
+    const bool areaForm = !_options.sectionMode && !_options.createGrowingAreaMode && _options.stayHereInsteadOfNavigate
+                       && _options.growingArea.has_value();
+    if (!sectionAutosaveApplies() && !areaForm)
+        return;
+    auto state = std::make_shared<DayNightSaveState>(DayNightSaveState{.sections = _sections, .section = {}, .area = {}});
+    if (sectionAutosaveApplies())
+        state->section = _options.section;
+    else
+        state->area = _options.growingArea;
+    DayNightLane::Road road;
+    road.send = [state](DaytimeInterval interval) { return sendDayNight(state, std::move(interval)); };
+    road.stored = [](const DayNightSaved &saved) { return saved.stored; };
+    _lane = DayNightLane::create(autosaveDebounce, std::move(road), QStringLiteral("day/night autosave"));
+    _lane->watch(this, {.started = [this](const DaytimeInterval &) {
+                            isSaving = true;
+                            isErrorVisible = false;
+                            _hideSaved();
+                        },
+                        .answered = [this](const DaytimeInterval &, const DayNightSaved &saved, bool) { _autosaveAnswered(saved); }});
+}
+
+void DayNightPageController::_autosaveAnswered(const DayNightSaved &saved)
+{
+    isSaving = false;
+    if (!saved.stored) {
+        if (!saved.cancelled)
+            isErrorVisible = true;
+        _hideSaved();
+        return;
     }
+    if (saved.section)
+        _options.section = *saved.section;
+    _showSaved();
 }
 
 bool DayNightPageController::sectionAutosaveApplies() const
@@ -222,19 +289,13 @@ bool DayNightPageController::areaAutosaveApplies() const
 void DayNightPageController::_markChanged()
 {
     revision = revision.value() + 1;
-    if (isClosed() || !_valid || !(sectionAutosaveApplies() || areaAutosaveApplies()) || !isEnable())
+    if (isClosed() || !_valid || !_lane || !(sectionAutosaveApplies() || areaAutosaveApplies()))
         return;
-    _debounce = Clock::instance().startSingleShot(autosaveDebounce, [this] { _autosaveDue(); });
-}
-
-void DayNightPageController::_autosaveDue()
-{
-    if (isClosed() || !isEnable())
+    if (!isEnable()) {
+        _lane->discard();
         return;
-    if (sectionAutosaveApplies())
-        launch(_saveSection(), QStringLiteral("day/night section autosave"));
-    else if (areaAutosaveApplies())
-        launch(_saveArea(true), QStringLiteral("day/night area autosave"));
+    }
+    _lane->edit(DayNightForm::buildIntervalForApi(_draft));
 }
 
 void DayNightPageController::setType(DaytimeIntervalType type)
@@ -300,73 +361,25 @@ void DayNightPageController::hidePickers()
 
 // --- saving ---
 
-QCoro::Task<> DayNightPageController::_saveSection()
-{
-    if (!_options.section)
-        co_return;
-    const auto alive = aliveGuard();
-    if (_sectionToken)
-        _sectionToken->cancel(QStringLiteral("dayNight autosave: superseded"));
-    const CancelToken token;
-    _sectionToken = token;
-    const quint64 sequence = ++_saveSequence;
-    isSaving = true;
-    isErrorVisible = false;
-    _hideSaved();
-    const DaytimeInterval interval = DayNightForm::buildIntervalForApi(_draft);
-    const SectionModel section = currentSection(*_options.section);
-    auto saving = _sections.updateSection(section.id, sectionBody(section, interval), token);
-    const auto saved = co_await std::move(saving);
-    if (!alive() || sequence != _saveSequence)
-        co_return; // closed, or a newer save took over
-    isSaving = false;
-    if (saved.isFailure()) {
-        if (saved.failure().message() != QStringLiteral("cancelled"))
-            isErrorVisible = true;
-        _hideSaved();
-        co_return;
-    }
-    SectionModel updated = saved.value();
-    if (!updated.daytimeInterval)
-        updated = updated.copyWith({.daytimeInterval = interval, .hasGeneratedTasks = std::nullopt, .stage = std::nullopt, .techmap = std::nullopt});
-    _options.section = updated;
-    spreadSavedSection(updated);
-    _showSaved();
-}
-
-QCoro::Task<> DayNightPageController::_saveArea(bool autosave)
+QCoro::Task<> DayNightPageController::_saveArea()
 {
     if (!_options.growingArea)
         co_return;
     const auto alive = aliveGuard();
-    const quint64 sequence = ++_saveSequence;
     isSaving = true;
     isErrorVisible = false;
-    if (autosave)
-        _hideSaved();
     GrowingAreaDraftModel draft = GrowingAreaDraftModel::fromModel(*_options.growingArea);
     draft.daytimeInterval = DayNightForm::buildIntervalForApi(_draft);
     auto updating = updateArea(_options.growingArea->id, std::move(draft), true);
     const auto saved = co_await std::move(updating);
     if (saved.isSuccess())
         reportSavedArea(saved.value(), false);
-    if (!alive() || sequence != _saveSequence)
+    if (!alive())
         co_return;
     isSaving = false;
     if (saved.isFailure()) {
         qCWarning(lcTechMaps).noquote() << dayNightTag << "area not saved:" << saved.failure().message();
-        if (autosave) {
-            isErrorVisible = true;
-            _hideSaved();
-        } else {
-            showAnimatedContainer(false);
-        }
-        co_return;
-    }
-    // The form's own area stays as it was given: the update queue puts the interval on the
-    // latest stored record, so nothing saved beside it (a name, the sizes) is sent back.
-    if (autosave) {
-        _showSaved();
+        showAnimatedContainer(false);
         co_return;
     }
     _moveNext();
@@ -421,31 +434,30 @@ QCoro::Task<> DayNightPageController::saveDaytimeInterval()
 {
     if (!_valid || !isEnable() || isSaving.value())
         co_return;
-    _debounce.reset();
     if (_options.createGrowingAreaMode) {
         auto creating = _createGrowingArea();
         co_await std::move(creating);
         co_return;
     }
     if (_options.sectionMode && _options.section) {
-        auto saving = _saveSection();
-        co_await std::move(saving);
+        // The section saves on its lane, also when saved by hand.
+        if (_lane)
+            _lane->editNow(DayNightForm::buildIntervalForApi(_draft));
         co_return;
     }
-    auto saving = _saveArea(false);
+    if (_lane)
+        _lane->discard();
+    auto saving = _saveArea();
     co_await std::move(saving);
 }
 
 void DayNightPageController::retrySave()
 {
-    if (!_valid || !isEnable() || isSaving.value())
+    if (!_valid || !isEnable() || isSaving.value() || !_lane)
         return;
     // The retry is the save: a debounce still waiting would send the same form again.
-    _debounce.reset();
-    if (sectionAutosaveApplies())
-        launch(_saveSection(), QStringLiteral("day/night section retry"));
-    else if (areaAutosaveApplies())
-        launch(_saveArea(true), QStringLiteral("day/night area retry"));
+    if (sectionAutosaveApplies() || areaAutosaveApplies())
+        _lane->editNow(DayNightForm::buildIntervalForApi(_draft));
 }
 
 void DayNightPageController::_hideSaved()

@@ -19,6 +19,9 @@
 #include <optional>
 
 class ClockTimer;
+struct DayNightSaved;
+template<typename Edit, typename Reply>
+class SaveLane;
 
 // Where a day/night form is and what it edits.
 struct DayNightOptions {
@@ -97,9 +100,11 @@ protected:
 
 private:
     void _markChanged();
-    void _autosaveDue();
-    QCoro::Task<> _saveSection();
-    QCoro::Task<> _saveArea(bool autosave);
+    // The autosave of the section or the area: one save at a time, the form waiting behind it.
+    void _makeLane();
+    void _autosaveAnswered(const DayNightSaved &saved);
+    // The settings page's Save of the area, which then moves on.
+    QCoro::Task<> _saveArea();
     QCoro::Task<> _createGrowingArea();
     void _showSaved();
     void _hideSaved();
@@ -111,9 +116,7 @@ private:
     SectionsRepository _sections;
     bool _valid = false;
     DaytimeIntervalDraft _draft;
-    std::unique_ptr<ClockTimer> _debounce;
+    std::shared_ptr<SaveLane<DaytimeInterval, DayNightSaved>> _lane;
     std::unique_ptr<ClockTimer> _savedTimer;
-    std::optional<CancelToken> _sectionToken;
-    quint64 _saveSequence = 0;
 };
 

@@ -10,7 +10,7 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
-#include "tech_maps/application/edits_left_at_close.h"
+#include "platform/async/save_lane.h"
 #include "tech_maps/application/stage_editor/stage_limit_form.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "tech_maps/tech_maps_log.h"
@@ -25,11 +25,13 @@ struct KindSignsEdit {
     QString unitId;
 };
 
-// The map as last saved and the edit the editor closed with, shared with running saves.
-struct KindSignsSaveState : SharedSaveState<KindSignsEdit> {
+// The map as last saved, shared with the saves of the editor's lane (they may outlive it).
+struct KindSignsSaveState {
     TechmapModel techmap;
     RetryOptions retry;
 };
+
+using KindSignsLane = SaveLane<KindSignsEdit, TechmapResult>;
 
 namespace {
 
@@ -51,12 +53,6 @@ QCoro::Task<TechmapResult> sendKindSigns(std::shared_ptr<KindSignsSaveState> sta
     else
         qCWarning(lcTechMaps).noquote() << kindSignsTag << "not saved:" << saved.failure().message();
     co_return saved;
-}
-
-// One save of an edit the editor closed with.
-QCoro::Task<TechmapResult> sendKindSignsLeftAtClose(std::shared_ptr<KindSignsSaveState> state, KindSignsEdit edit)
-{
-    return sendKindSigns(std::move(state), std::move(edit), std::nullopt);
 }
 
 } // namespace
@@ -90,19 +86,27 @@ void ChangeKindSignsPageController::onInit()
     _state->techmap = *map;
     _state->retry = _retryOptions;
     _fillFrom(*map);
+    if (!_autoSave)
+        return;
+    KindSignsLane::Road road;
+    road.send = [state = _state](KindSignsEdit edit) { return sendKindSigns(state, std::move(edit), std::nullopt); };
+    road.stored = [](const TechmapResult &saved) { return saved.isSuccess(); };
+    _lane = KindSignsLane::create(autosaveDebounce, std::move(road), QStringLiteral("kind signs autosave"));
+    _lane->watch(this, {.started = [this](const KindSignsEdit &) {
+                            _revisionInFlight = _editRevision;
+                            isSaving = true;
+                            isErrorVisible = false;
+                        },
+                        .answered = [this](const KindSignsEdit &, const TechmapResult &saved, bool) { _autosaveAnswered(saved); }});
 }
 
 void ChangeKindSignsPageController::onClose()
 {
-    const bool waiting = (_debounce && _debounce->isActive()) || _followUp;
-    _debounce.reset();
     _savedTimer.reset();
-    if (!_state || !_autoSave)
-        return;
-    if (!hasUnreadableNumber() && (waiting || (!_saveInFlight && hasChanges()))) {
-        const Values values = _values();
-        leaveEditAtClose(_state, KindSignsEdit{{values.min, values.max}, YieldUnitX::id(values.unit)},
-                         &sendKindSignsLeftAtClose, QStringLiteral("saving the kind signs on close"));
+    // The edit still waiting (or typed while a save ran) is sent now, after a save that runs.
+    if (_lane) {
+        _lane->handOver();
+        _lane.reset();
     }
 }
 
@@ -202,9 +206,8 @@ void ChangeKindSignsPageController::_onEdited()
         return;
     ++_editRevision;
     isErrorVisible = false;
-    if (!_autoSave)
-        return;
-    _debounce = Clock::instance().startSingleShot(autosaveDebounce, [this] { _autoSaveDue(); });
+    if (_lane)
+        _queueAutosave();
 }
 
 bool ChangeKindSignsPageController::hasUnreadableNumber() const
@@ -213,68 +216,64 @@ bool ChangeKindSignsPageController::hasUnreadableNumber() const
     return unreadable(minText.value()) || unreadable(maxText.value());
 }
 
-void ChangeKindSignsPageController::_autoSaveDue()
+KindSignsEdit ChangeKindSignsPageController::_edit() const
 {
-    if (isClosed())
-        return;
-    if (_saveInFlight) {
-        _followUp = true;
-        return;
-    }
+    const Values values = _values();
+    return KindSignsEdit{{values.min, values.max}, YieldUnitX::id(values.unit)};
+}
+
+void ChangeKindSignsPageController::_queueAutosave()
+{
     // A field holding no number yet (a lone ".") is not sent as "no value": nothing is saved
     // until it reads as a number or is emptied.
     if (hasUnreadableNumber()) {
+        _lane->discard();
         isErrorVisible = true;
         return;
     }
-    if (hasChanges())
-        launch(_save(false), QStringLiteral("kind signs autosave"));
+    // While a save runs the map it stores is not known yet: the form goes after it.
+    if (!_lane->isSending() && !hasChanges()) {
+        _lane->discard();
+        return;
+    }
+    _lane->edit(_edit());
 }
 
-QCoro::Task<> ChangeKindSignsPageController::_save(bool closeAfter)
+bool ChangeKindSignsPageController::_tookReply(const TechmapResult &saved)
 {
-    const auto alive = aliveGuard();
-    const std::shared_ptr<KindSignsSaveState> state = _state;
-    _saveInFlight = true;
-    _followUp = false;
-    state->running = true;
-    isSaving = true;
-    isErrorVisible = false;
-    const quint64 revisionSent = _editRevision;
-    const Values values = _values();
-    KindSignsEdit edit{{values.min, values.max}, YieldUnitX::id(values.unit)};
-
-    auto sending = sendKindSigns(state, std::move(edit), std::nullopt);
-    const TechmapResult saved = co_await std::move(sending);
-    state->running = false;
-    if (!alive()) {
-        co_await sendEditsLeftAtClose(state, &sendKindSignsLeftAtClose);
-        co_return;
-    }
-    _saveInFlight = false;
     isSaving = false;
-    if (saved.isFailure()) {
-        if (saved.failure().kind() != TechmapFailureKind::requestCancelled) {
-            isErrorVisible = true;
-            showAnimatedContainer(false);
-        }
-        co_return;
+    if (saved.isSuccess())
+        return true;
+    if (saved.failure().kind() != TechmapFailureKind::requestCancelled) {
+        isErrorVisible = true;
+        showAnimatedContainer(false);
     }
+    return false;
+}
+
+void ChangeKindSignsPageController::_autosaveAnswered(const TechmapResult &saved)
+{
+    if (!_tookReply(saved))
+        return;
     // Typed after the request left: the fields stay the grower's and go in the next save.
-    if (_editRevision == revisionSent)
+    if (_editRevision == _revisionInFlight)
         _fillFrom(saved.value());
-    if (closeAfter) {
-        _close();
-        showAnimatedContainerWithText(translate(QStringLiteral("kind_sign_changed")));
-        co_return;
-    }
     isSavedVisible = true;
     _savedTimer = Clock::instance().startSingleShot(savedStatusDuration, [this] { isSavedVisible = false; });
-    const bool waiting = _debounce && _debounce->isActive();
-    if (!waiting && (_followUp || hasChanges())) {
-        _followUp = false;
-        _autoSaveDue();
-    }
+}
+
+QCoro::Task<> ChangeKindSignsPageController::_saveAndClose()
+{
+    const auto alive = aliveGuard();
+    isSaving = true;
+    isErrorVisible = false;
+    auto sending = sendKindSigns(_state, _edit(), std::nullopt);
+    const TechmapResult saved = co_await std::move(sending);
+    if (!alive() || !_tookReply(saved))
+        co_return;
+    _fillFrom(saved.value());
+    _close();
+    showAnimatedContainerWithText(translate(QStringLiteral("kind_sign_changed")));
 }
 
 QCoro::Task<> ChangeKindSignsPageController::save()
@@ -290,23 +289,20 @@ QCoro::Task<> ChangeKindSignsPageController::save()
         back();
         co_return;
     }
-    _debounce.reset();
-    auto saving = _save(true);
+    auto saving = _saveAndClose();
     co_await std::move(saving);
 }
 
 void ChangeKindSignsPageController::retrySave()
 {
-    if (!_state || isClosed() || isSaving.value() || _saveInFlight)
+    if (!_state || isClosed() || !_lane || _lane->isSending())
         return;
     if (hasUnreadableNumber()) {
         isErrorVisible = true;
         return;
     }
-    if (!hasChanges())
-        return;
-    _debounce.reset();
-    launch(_save(false), QStringLiteral("kind signs save retry"));
+    if (hasChanges())
+        _lane->editNow(_edit());
 }
 
 void ChangeKindSignsPageController::back()

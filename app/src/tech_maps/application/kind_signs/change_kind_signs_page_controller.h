@@ -15,7 +15,13 @@
 #include <optional>
 
 class ClockTimer;
+struct KindSignsEdit;
 struct KindSignsSaveState;
+template<typename Edit, typename Reply>
+class SaveLane;
+class TechmapFailure;
+template<typename T, typename F>
+class Result;
 
 // The yield forecast of a map (lower and upper value) and its unit.
 //
@@ -89,18 +95,25 @@ private:
     Values _values() const;
     void _fillFrom(const TechmapModel &map);
     void _onEdited();
-    void _autoSaveDue();
-    QCoro::Task<> _save(bool closeAfter);
+    // The form becomes the autosave that waits; none when it holds nothing to send.
+    void _queueAutosave();
+    KindSignsEdit _edit() const;
+    // The saving state after a reply; a failure shows (a cancelled request does not). True
+    // when it saved.
+    bool _tookReply(const Result<TechmapModel, TechmapFailure> &saved);
+    void _autosaveAnswered(const Result<TechmapModel, TechmapFailure> &saved);
+    // The page's save, then the page closes.
+    QCoro::Task<> _saveAndClose();
     void _close();
 
     std::optional<TechmapModel> _ctorTechmap;
     bool _autoSave = false;
     RetryOptions _retryOptions;
     std::shared_ptr<KindSignsSaveState> _state;
-    bool _saveInFlight = false;
-    bool _followUp = false;
+    // The sheet's autosave: one save at a time, the form waiting behind it.
+    std::shared_ptr<SaveLane<KindSignsEdit, Result<TechmapModel, TechmapFailure>>> _lane;
     quint64 _editRevision = 0;
+    quint64 _revisionInFlight = 0;
     bool _filling = false;
-    std::unique_ptr<ClockTimer> _debounce;
     std::unique_ptr<ClockTimer> _savedTimer;
 };

@@ -727,7 +727,10 @@ void RecipeStore::close()
         return;
     QList<UnsentRecipe> unsent;
     for (auto &[key, state] : _keys) {
-        const bool pending = state.timer && state.timer->isActive();
+        // An edit waits for its pause, or for the recipe's running create (it is sent as an
+        // update of the id the create makes).
+        const bool waitsForCreate = state.saveAfterCreate && state.create && state.create->isRunning();
+        const bool pending = (state.timer && state.timer->isActive()) || waitsForCreate;
         state.timer.reset();
         if (!pending)
             continue;

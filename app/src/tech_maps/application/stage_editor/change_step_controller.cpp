@@ -13,13 +13,13 @@
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
-#include "tech_maps/application/edits_left_at_close.h"
+#include "platform/async/save_lane.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "tech_maps/tech_maps_log.h"
 
-// What the editor and its running saves share, so that a save finishing after the editor
-// closed still brings the map up to date and sends the edit the editor closed with.
-struct StageSaveState : SharedSaveState<StageFormValues> {
+// What the editor and the saves of its lane share, so that a save finishing after the editor
+// closed still brings the map up to date and the next one starts from it.
+struct StageSaveState {
     StageModel stage;     // as last saved
     TechmapModel techmap; // the map of the stage; the copy after a copy
     RetryOptions retry;
@@ -30,6 +30,7 @@ namespace {
 constexpr auto stageEditorTag = "[TM_STAGE] ";
 
 using StageSaveOutcome = StageSaveResult::Outcome;
+using StageLane = SaveLane<StageFormValues, StageSaveOutcome>;
 
 // The stage of the copy that stands for `original`: the same content, else the same place.
 std::optional<StageModel> matchedStage(const TechmapModel &copy, const TechmapModel &original, const StageModel &stage)
@@ -76,12 +77,6 @@ QCoro::Task<StageSaveOutcome> sendStageEdit(std::shared_ptr<StageSaveState> stat
     state->techmap = result.techmap;
     state->stage = result.stage;
     co_return result.outcome;
-}
-
-// One save of an edit the editor closed with.
-QCoro::Task<StageSaveOutcome> sendStageEditLeftAtClose(std::shared_ptr<StageSaveState> state, StageFormValues form)
-{
-    return sendStageEdit(std::move(state), std::move(form), std::nullopt);
 }
 
 } // namespace
@@ -173,19 +168,31 @@ void ChangeStepController::onInit()
     lightHours = _form.lightHours;
     _refreshInvalidKeys();
     _initialising = false;
+    if (!_sideSheet)
+        return;
+    StageLane::Road road;
+    road.send = [state = _state](StageFormValues form) { return sendStageEdit(state, std::move(form), std::nullopt); };
+    road.stored = [](StageSaveOutcome outcome) { return outcome == StageSaveOutcome::saved; };
+    _lane = StageLane::create(autosaveDebounce, std::move(road), QStringLiteral("stage autosave"));
+    _lane->watch(this, {.started = [this](const StageFormValues &) {
+                            isAutoSaving = true;
+                            isSaveFailed = false;
+                        },
+                        .answered = [this](const StageFormValues &sent, StageSaveOutcome outcome, bool) {
+                            _autosaveAnswered(sent, outcome);
+                        }});
 }
 
 void ChangeStepController::onClose()
 {
-    const bool waiting = (_debounce && _debounce->isActive()) || _followUp;
-    _debounce.reset();
     _savedTimer.reset();
-    if (!_state || !_sideSheet)
-        return;
-    // The sheet saves by itself: an edit still waiting is sent now, after a save that runs.
-    if (waiting || (!_saveInFlight && needsSave())) {
-        leaveEditAtClose(_state, _form, &sendStageEditLeftAtClose, QStringLiteral("saving the stage on close"));
-        qCInfo(lcTechMaps).noquote() << stageEditorTag << "closing with an unsent edit of" << _state->stage.id;
+    // The sheet saves by itself: an edit still waiting (or made while a save ran) is sent now,
+    // after a save that runs.
+    if (_lane) {
+        if (_lane->isBusy())
+            qCInfo(lcTechMaps).noquote() << stageEditorTag << "closing with an unsent edit of" << _state->stage.id;
+        _lane->handOver();
+        _lane.reset();
     }
 }
 
@@ -290,64 +297,31 @@ void ChangeStepController::_refreshInvalidKeys()
 
 void ChangeStepController::_onAnyFieldChanged()
 {
-    if (isClosed() || !_sideSheet || _initialising)
+    if (isClosed() || !_lane || _initialising)
         return;
-    _debounce = Clock::instance().startSingleShot(autosaveDebounce, [this] { _autoSaveDue(); });
+    _queueAutosave();
 }
 
-void ChangeStepController::_autoSaveDue()
+void ChangeStepController::_queueAutosave()
 {
-    if (isClosed())
-        return;
-    if (_saveInFlight) {
-        _followUp = true;
-        return;
-    }
-    if (!needsSave()) {
+    // While a save runs the stage it stores is not known yet: the form goes after it.
+    if (!_lane->isSending() && !needsSave()) {
         // Nothing to send; a row that cannot be sent still shows as not saved.
+        _lane->discard();
         isSaveFailed = !invalidLimitKeys.value().isEmpty();
         return;
     }
-    launch(_save(false), QStringLiteral("stage autosave"));
+    _lane->edit(_form);
 }
 
-// --- saving ---
-
-QCoro::Task<> ChangeStepController::_save(bool manual)
+void ChangeStepController::_autosaveAnswered(const StageFormValues &sent, StageSaveOutcome outcome)
 {
-    const auto alive = aliveGuard();
-    const std::shared_ptr<StageSaveState> state = _state;
-    if (_token)
-        _token->cancel(manual ? QStringLiteral("Manual save") : QStringLiteral("New autosave requested"));
-    const CancelToken token;
-    _token = token;
-    _saveInFlight = true;
-    _followUp = false;
-    state->running = true;
-    if (manual) {
-        // A manual save takes the saved status away as its request leaves.
-        isLoading = true;
-        _savedTimer.reset();
-        isSavedVisible = false;
-    } else {
-        isAutoSaving = true;
-    }
-    isSaveFailed = false;
-    const StageFormValues sent = _form;
-    // The daylight length is no indicator: changing it alone earns no "indicators changed".
-    const bool indicatorsChanged = StageLimitForm::indicatorsDiffer(toStageModel(), state->stage);
-
-    auto sending = sendStageEdit(state, sent, token);
-    const StageSaveOutcome outcome = co_await std::move(sending);
-    state->running = false;
-    if (!alive()) {
-        // Closed meanwhile: the edit it closed with goes after this save.
-        co_await sendEditsLeftAtClose(state, &sendStageEditLeftAtClose);
-        co_return;
-    }
-    _saveInFlight = false;
-    isLoading = false;
     isAutoSaving = false;
+    _showOutcome(sent, outcome);
+}
+
+void ChangeStepController::_showOutcome(const StageFormValues &sent, StageSaveOutcome outcome)
+{
     switch (outcome) {
     case StageSaveOutcome::cancelled:
         break;
@@ -361,20 +335,35 @@ QCoro::Task<> ChangeStepController::_save(bool manual)
     case StageSaveOutcome::saved:
         _savedForm = sent;
         _finishSaveStatus(true);
-        if (manual) {
-            closeEditor();
-            if (indicatorsChanged)
-                showAnimatedContainerWithText(translate(QStringLiteral("indicators_changed")));
-            co_return;
-        }
         break;
     }
-    // An edit made while this save ran follows it.
-    const bool waiting = _debounce && _debounce->isActive();
-    if (!manual && !waiting && (_followUp || needsSave()) && outcome == StageSaveOutcome::saved) {
-        _followUp = false;
-        launch(_save(false), QStringLiteral("stage autosave after an edit during a save"));
-    }
+}
+
+// --- saving ---
+
+QCoro::Task<> ChangeStepController::_saveAndClose()
+{
+    const auto alive = aliveGuard();
+    const std::shared_ptr<StageSaveState> state = _state;
+    // The saved status goes as the request leaves.
+    isLoading = true;
+    _savedTimer.reset();
+    isSavedVisible = false;
+    isSaveFailed = false;
+    const StageFormValues sent = _form;
+    // The daylight length is no indicator: changing it alone earns no "indicators changed".
+    const bool indicatorsChanged = StageLimitForm::indicatorsDiffer(toStageModel(), state->stage);
+    auto sending = sendStageEdit(state, sent, std::nullopt);
+    const StageSaveOutcome outcome = co_await std::move(sending);
+    if (!alive())
+        co_return;
+    isLoading = false;
+    _showOutcome(sent, outcome);
+    if (outcome != StageSaveOutcome::saved)
+        co_return;
+    closeEditor();
+    if (indicatorsChanged)
+        showAnimatedContainerWithText(translate(QStringLiteral("indicators_changed")));
 }
 
 void ChangeStepController::_finishSaveStatus(bool success)
@@ -399,7 +388,7 @@ QCoro::Task<> ChangeStepController::checkChanges()
         closeEditor();
         co_return;
     }
-    auto saving = _save(true);
+    auto saving = _saveAndClose();
     co_await std::move(saving);
 }
 
@@ -411,7 +400,8 @@ void ChangeStepController::retrySave()
         _finishSaveStatus(true);
         return;
     }
-    launch(_save(false), QStringLiteral("stage save retry"));
+    if (_lane)
+        _lane->editNow(_form);
 }
 
 void ChangeStepController::back()

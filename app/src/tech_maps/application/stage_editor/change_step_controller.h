@@ -19,6 +19,8 @@
 
 class ClockTimer;
 struct StageSaveState;
+template<typename Edit, typename Reply>
+class SaveLane;
 
 // One save of a stage of a map. A published map is copied first (through the open map
 // editor's single flight) and the stage found on the copy — the one with the same content,
@@ -108,8 +110,13 @@ protected:
 
 private:
     void _onAnyFieldChanged();
-    void _autoSaveDue();
-    QCoro::Task<> _save(bool manual);
+    // The sheet's form becomes the autosave that waits; none when it holds nothing to send.
+    void _queueAutosave();
+    void _autosaveAnswered(const StageFormValues &sent, StageSaveResult::Outcome outcome);
+    // The save status (and the failure overlay) of an outcome; a saved form becomes the saved one.
+    void _showOutcome(const StageFormValues &sent, StageSaveResult::Outcome outcome);
+    // The page's Save, which closes it on success.
+    QCoro::Task<> _saveAndClose();
     void _finishSaveStatus(bool success);
     void _refreshInvalidKeys();
 
@@ -121,9 +128,7 @@ private:
     std::shared_ptr<StageSaveState> _state;
     StageFormValues _form;
     StageFormValues _savedForm;
-    bool _saveInFlight = false;
-    bool _followUp = false;
-    std::optional<CancelToken> _token;
-    std::unique_ptr<ClockTimer> _debounce;
+    // The sheet's autosave: one save at a time, the form waiting behind it.
+    std::shared_ptr<SaveLane<StageFormValues, StageSaveResult::Outcome>> _lane;
     std::unique_ptr<ClockTimer> _savedTimer;
 };

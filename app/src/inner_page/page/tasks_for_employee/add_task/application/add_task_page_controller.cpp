@@ -337,20 +337,37 @@ QCoro::Task<> finishTemplatePhotosInBackground(TaskTemplatesRepository templates
     onResult(result);
 }
 
-// A change still waiting for its debounce when the template editor closed: sent on its
-// own, since the editor that scheduled it is gone, on the autosave's way (a published map
-// is copied first). A refused copy sends nothing.
-QCoro::Task<> flushTemplateChange(TaskTemplatesRepository templates, TemplateChange::Request request,
-                                  std::function<void(const QVariantMap &)> onResult)
+// One autosave of a template on its lane: the change (a published map is copied first), then
+// the photos when they differ from the saved template's. It holds everything it needs, as the
+// editor may have closed by the time it runs; a failed photo step leaves the images as saved.
+QCoro::Task<TemplateAutosaveReply> sendTemplateAutosave(TaskTemplatesRepository templates, TemplateAutosave edit)
 {
-    auto sending = TemplateChange::send(std::move(templates), std::move(request));
-    const TemplateChange::Outcome outcome = co_await std::move(sending);
-    if (outcome.kind != TemplateChange::Outcome::Kind::saved) {
-        showAnimatedContainer(false);
-        co_return;
-    }
-    if (onResult)
-        onResult(outcome.updateResult());
+    TemplateAutosaveReply reply;
+    auto sending = TemplateChange::send(templates, std::move(edit.request));
+    reply.outcome = co_await std::move(sending);
+    if (reply.outcome.kind != TemplateChange::Outcome::Kind::saved || !reply.outcome.saved)
+        co_return reply;
+    const TaskTemplateModel saved = *reply.outcome.saved;
+    const QStringList kept = TaskFormRules::keptUrlsOf(edit.photos);
+    const QList<UniversalFile> files = TaskFormRules::newFilesOf(edit.photos);
+    QStringList server;
+    for (const TaskTemplateImageModel &image : saved.images)
+        server.append(image.originalUrl);
+    if (saved.id.isEmpty() || (files.isEmpty() && kept == server))
+        co_return reply;
+    auto uploading = templates.updateTemplateImages(saved.id, kept, files);
+    const auto uploaded = co_await std::move(uploading);
+    if (uploaded.isFailure())
+        co_return reply;
+    reply.outcome.saved->images = uploaded.value();
+    reply.images = uploaded.value();
+    co_return reply;
+}
+
+bool samePhotos(const QList<TaskPhoto> &a, const QList<TaskPhoto> &b)
+{
+    return a.size() == b.size() && TaskFormRules::keptUrlsOf(a) == TaskFormRules::keptUrlsOf(b)
+           && TaskFormRules::newFilesOf(a).size() == TaskFormRules::newFilesOf(b).size();
 }
 
 // A failed creation may have been made all the same (see findTheOneMade): the area's tasks are
@@ -491,14 +508,13 @@ void AddTaskPageController::initFromTaskCreate(const TaskCreate &task)
 
 void AddTaskPageController::onClose()
 {
-    const bool pendingChange = _debounceTimer && _debounceTimer->isActive();
-    _debounceTimer.reset();
     _savedTimer.reset();
     _watchers.clear();
-    // A template change still waiting for its pause is sent rather than dropped.
-    if (pendingChange && !_autosaveInFlight && !description.value().trimmed().isEmpty() && snapshotOfForm() != _snapshot) {
-        if (std::optional<TemplateChange::Request> request = templateChangeRequest())
-            launch(flushTemplateChange(_templates, std::move(*request), _onResult), QStringLiteral("flush template change"));
+    // A template change still waiting for its pause, or typed while a save ran, is sent now;
+    // the map editor hears every reply.
+    if (_lane) {
+        _lane->handOver();
+        _lane.reset();
     }
 }
 
@@ -1102,6 +1118,11 @@ QCoro::Task<> AddTaskPageController::deleteTask()
 void AddTaskPageController::setupAutosave()
 {
     _autosave = true;
+    _lane = templateLane();
+    _lane->watch(this, {.started = [this](const TemplateAutosave &sent) { autosaveStarted(sent); },
+                        .answered = [this](const TemplateAutosave &sent, const TemplateAutosaveReply &reply, bool newerWaiting) {
+                            autosaveAnswered(sent, reply, newerWaiting);
+                        }});
     const auto changed = [this] { onAnyFieldChanged(); };
     _watchers.push_back(description.addNotifier(changed));
     _watchers.push_back(instruction.addNotifier(changed));
@@ -1116,85 +1137,107 @@ void AddTaskPageController::onAnyFieldChanged()
 {
     if (_isInitializing || _followingCopy || !canTouchUi())
         return;
-    scheduleDebouncedUpdate();
+    queueAutosave();
 }
 
-void AddTaskPageController::scheduleDebouncedUpdate()
+std::shared_ptr<TemplateAutosaveLane> AddTaskPageController::templateLane() const
 {
-    _debounceTimer.reset();
-    const int generation = ++_debounceGeneration;
-    if (!canTouchUi())
-        return;
-    isAutosavePending = true;
-    _debounceTimer = Clock::instance().startSingleShot(autosaveDelay, [this, generation] {
-        if (!canTouchUi() || generation != _debounceGeneration)
-            return;
-        isAutosavePending = false;
-        if (!description.value().trimmed().isEmpty() && snapshotOfForm() != _snapshot)
-            launch(autoSaveDebounced(), QStringLiteral("template autosave"));
-    });
+    auto make = [templates = _templates, onResult = _onResult] {
+        TemplateAutosaveLane::Road road;
+        road.send = [templates](TemplateAutosave edit) { return sendTemplateAutosave(templates, std::move(edit)); };
+        road.stored = [](const TemplateAutosaveReply &reply) {
+            return reply.outcome.kind == TemplateChange::Outcome::Kind::saved;
+        };
+        // The map editor takes every saved template, also after the sheet has gone.
+        road.answered = [onResult](const TemplateAutosave &, const TemplateAutosaveReply &reply, bool) {
+            if (reply.outcome.kind == TemplateChange::Outcome::Kind::saved && onResult)
+                onResult(reply.outcome.updateResult());
+        };
+        // No header says "not saved" any more.
+        road.unheard = [](const TemplateAutosave &, const TemplateAutosaveReply &reply, bool) {
+            if (reply.outcome.kind != TemplateChange::Outcome::Kind::saved)
+                showAnimatedContainer(false);
+        };
+        return TemplateAutosaveLane::create(autosaveDelay, std::move(road), QStringLiteral("template autosave"));
+    };
+    const QString key = QStringLiteral("template:") + (taskCreate ? taskCreate->id.value_or(QString()) : QString());
+    if (const std::shared_ptr<SaveLanes> lanes = _given.saveLanes.lock())
+        return lanes->lane<TemplateAutosaveLane>(key, make);
+    return make();
 }
 
-QCoro::Task<> AddTaskPageController::autoSaveDebounced()
+std::optional<TemplateAutosave> AddTaskPageController::autosaveOfForm() const
 {
-    if (!canTouchUi() || _autosaveInFlight)
-        co_return;
-    const auto alive = aliveGuard();
-    hasSaveError = false;
-    const int sequence = ++_autosaveSequence;
-    _autosaveInFlight = true;
-    isSaving = true;
-    // What is sent is what becomes saved: an edit made while the request runs stays unsaved
-    // and is sent by the next round.
-    const std::optional<TaskFormSnapshot> saved = co_await performTechmapAutosave(snapshotOfForm());
-    if (!alive())
-        co_return;
-    const bool current = canTouchUi() && sequence == _autosaveSequence;
-    if (current && saved) {
-        _snapshot = *saved;
-        setSavedVisible();
-    }
-    if (current)
-        isSaving = false;
-    _autosaveInFlight = false;
-    if (current && saved && snapshotOfForm() != _snapshot && !description.value().trimmed().isEmpty())
-        scheduleDebouncedUpdate();
-}
-
-QCoro::Task<std::optional<TaskFormSnapshot>> AddTaskPageController::performTechmapAutosave(TaskFormSnapshot sent)
-{
-    if (source != AddTaskSource::editFromTechmapPage || sent.description.isEmpty())
-        co_return std::nullopt;
+    if (source != AddTaskSource::editFromTechmapPage || description.value().trimmed().isEmpty())
+        return std::nullopt;
     std::optional<TemplateChange::Request> request = templateChangeRequest();
     if (!request)
-        co_return std::nullopt;
-    const auto alive = aliveGuard();
-    const TechmapModel old = techmap.value_or(TechmapModel());
-    auto sending = TemplateChange::send(_templates, std::move(*request));
-    const TemplateChange::Outcome outcome = co_await std::move(sending);
-    if (!alive())
-        co_return std::nullopt;
-    if (outcome.copy)
-        followCopy(old, *outcome.copy, outcome.moved);
+        return std::nullopt;
+    return TemplateAutosave{.request = std::move(*request), .form = snapshotOfForm(), .photos = photos.value()};
+}
+
+void AddTaskPageController::queueAutosave()
+{
+    if (!_lane)
+        return;
+    // Compared with what the backend holds once the save in flight is answered.
+    std::optional<TemplateAutosave> edit = autosaveOfForm();
+    if (!edit || edit->form == _formInFlight.value_or(_snapshot)) {
+        _lane->discard();
+        isAutosavePending = false;
+        return;
+    }
+    _lane->edit(std::move(*edit));
+    isAutosavePending = true;
+}
+
+void AddTaskPageController::autosaveStarted(const TemplateAutosave &sent)
+{
+    _formInFlight = sent.form;
+    if (!canTouchUi())
+        return;
+    isAutosavePending = _lane && _lane->waitingEdit().has_value();
+    hasSaveError = false;
+    isSaving = true;
+    isPhotosUploading = !TaskFormRules::newFilesOf(sent.photos).isEmpty();
+}
+
+void AddTaskPageController::autosaveAnswered(const TemplateAutosave &sent, const TemplateAutosaveReply &reply, bool newerWaiting)
+{
+    _formInFlight.reset();
+    const TemplateChange::Outcome &outcome = reply.outcome;
+    // The first save of a published map's template made the copy: the editor works on it
+    // from now on.
+    const TechmapModel sentMap = sent.request.techmap.value_or(TechmapModel());
+    const bool followsCopy = outcome.copy && techmap && techmap->id == sentMap.id;
+    if (followsCopy)
+        followCopy(sentMap, *outcome.copy, outcome.moved);
+    if (outcome.kind == TemplateChange::Outcome::Kind::saved) {
+        // The template now lives under the stage it was sent to (the copy's, after a copy).
+        TaskFormSnapshot stored = sent.form;
+        stored.stageId = outcome.stageId;
+        _snapshot = stored;
+        prevStageId = outcome.stageId;
+    }
+    // An edit waiting was made on the published map's ids: made again on the copy's.
+    if (followsCopy && newerWaiting)
+        queueAutosave();
+    if (!canTouchUi())
+        return;
+    isPhotosUploading = false;
+    isSaving = false;
     if (outcome.kind == TemplateChange::Outcome::Kind::saveFailed)
         hasSaveError = true;
     if (outcome.kind != TemplateChange::Outcome::Kind::saved)
-        co_return std::nullopt;
+        return;
     hasSaveError = false;
-    // The template now lives under the stage it was sent to (the copy's, after a copy).
-    sent.stageId = outcome.stageId;
-    TaskTemplateModel model = *outcome.saved;
-    // Only a change of the images tells the user by itself; the header shows the saved state.
-    const auto images = co_await uploadTemplatePhotos(model, true);
-    if (!alive())
-        co_return std::nullopt;
-    if (images)
-        model.images = *images;
-    TemplateChange::Outcome reported = outcome;
-    reported.saved = model;
-    emitResult(reported.updateResult());
-    prevStageId = outcome.stageId;
-    co_return sent;
+    if (reply.images) {
+        // The sent photos become the stored images unless the photos changed since.
+        if (samePhotos(photos.value(), sent.photos))
+            photos = photosOf(*reply.images);
+        showTaskEditedThrottled();
+    }
+    setSavedVisible();
 }
 
 void AddTaskPageController::setSavedVisible()
@@ -1212,8 +1255,11 @@ void AddTaskPageController::setSavedVisible()
 
 void AddTaskPageController::retrySave()
 {
-    if (!canTouchUi() || _autosaveInFlight || description.value().trimmed().isEmpty() || snapshotOfForm() == _snapshot)
+    if (!canTouchUi() || !_lane || _lane->isSending() || snapshotOfForm() == _snapshot)
+        return;
+    std::optional<TemplateAutosave> edit = autosaveOfForm();
+    if (!edit)
         return;
     hasSaveError = false;
-    launch(autoSaveDebounced(), QStringLiteral("template retry"));
+    _lane->editNow(std::move(*edit));
 }

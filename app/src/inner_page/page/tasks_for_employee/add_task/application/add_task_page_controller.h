@@ -9,6 +9,7 @@
 #include "common/models/task_template_model.h"
 #include "common/models/techmap_model.h"
 #include "platform/async/clock.h"
+#include "platform/async/save_lane.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/task_form_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/template_change.h"
 
@@ -46,6 +47,21 @@ struct TaskFormSnapshot {
     friend bool operator==(const TaskFormSnapshot &, const TaskFormSnapshot &) = default;
 };
 
+// One autosave of a template: the change as sent, the form it was made from (what the form
+// then holds as saved), and the photos to send after it.
+struct TemplateAutosave {
+    TemplateChange::Request request;
+    TaskFormSnapshot form;
+    QList<TaskPhoto> photos;
+};
+// Its reply: the change's outcome (the saved template with its images) and the images, when
+// new ones were sent.
+struct TemplateAutosaveReply {
+    TemplateChange::Outcome outcome;
+    std::optional<QList<TaskTemplateImageModel>> images;
+};
+using TemplateAutosaveLane = SaveLane<TemplateAutosave, TemplateAutosaveReply>;
+
 // What an opener hands the editor directly (the side sheet). A route editor gets none of
 // them and reads the route's arguments instead; a given value always wins.
 struct AddTaskArguments {
@@ -60,6 +76,9 @@ struct AddTaskArguments {
     bool sideSheet = false;
     // The result maps of a template ("create", "update", "delete").
     std::function<void(const QVariantMap &result)> onResult = {};
+    // The save lanes of the templates' owner (the map editor): an autosave still running when
+    // the sheet closes is answered to it, and a sheet opened again on the template joins it.
+    std::weak_ptr<SaveLanes> saveLanes = {};
 };
 
 // The one controller behind every form that creates or changes a task or a task template
@@ -184,11 +203,14 @@ private:
     void emitResult(const QVariantMap &result) const;
 
     void setupAutosave();
+    // The template's lane, from the map editor's lanes when it gave them.
+    std::shared_ptr<TemplateAutosaveLane> templateLane() const;
     void onAnyFieldChanged();
-    void scheduleDebouncedUpdate();
-    QCoro::Task<> autoSaveDebounced();
-    // The snapshot as saved (its stage the copy's after a copy), none when nothing was saved.
-    QCoro::Task<std::optional<TaskFormSnapshot>> performTechmapAutosave(TaskFormSnapshot sent);
+    // The form as it now stands becomes the autosave that waits (none: nothing to send).
+    void queueAutosave();
+    std::optional<TemplateAutosave> autosaveOfForm() const;
+    void autosaveStarted(const TemplateAutosave &sent);
+    void autosaveAnswered(const TemplateAutosave &sent, const TemplateAutosaveReply &reply, bool newerWaiting);
     void setSavedVisible();
 
     TasksRepository _tasks;
@@ -205,11 +227,10 @@ private:
     bool _autosave = false;
     std::vector<QPropertyNotifier> _watchers;
 
-    std::unique_ptr<ClockTimer> _debounceTimer;
+    std::shared_ptr<TemplateAutosaveLane> _lane;
+    // The form of the autosave in flight: what the backend holds once it is answered.
+    std::optional<TaskFormSnapshot> _formInFlight;
     std::unique_ptr<ClockTimer> _savedTimer;
-    int _debounceGeneration = 0;
-    int _autosaveSequence = 0;
-    bool _autosaveInFlight = false;
     std::optional<QDateTime> _nextEditedToastAt;
 };
 
