@@ -234,9 +234,14 @@ private slots:
     void aRemovedPhotoOutlivesAnotherFieldsReply()
     {
         const QJsonObject json = withPhotos(taskWith("Task t1"), {"https://img/a.jpg", "https://img/b.jpg"});
-        backend().on("PUT", taskPath, reply(200, json));
-        backend().on("POST", imagesPath,
-                     reply(200, QJsonObject{{"images", QJsonArray{QJsonObject{{"original_url", "https://img/b.jpg"}}}}}));
+        bool removed = false; // the backend's photos, as its replies list them
+        backend().on("PUT", taskPath, [&](const RecordedRequest &) {
+            return reply(200, removed ? withPhotos(taskWith("Task t1"), {"https://img/b.jpg"}) : json);
+        });
+        backend().on("POST", imagesPath, [&](const RecordedRequest &) {
+            removed = true;
+            return reply(200, QJsonObject{{"images", QJsonArray{QJsonObject{{"original_url", "https://img/b.jpg"}}}}});
+        });
         auto *detail = _f->open(json);
         detail->removePhoto(0);
         detail->setPriority(TaskPriority::high);
