@@ -192,6 +192,34 @@ private slots:
         QCOMPARE(profilePuts().size(), 1);
     }
 
+    // A phone typed again while its save runs waits behind it (the save in flight is never
+    // called off) and goes after its reply, also when the dialog closed meanwhile; a dialog
+    // opened again on the member meanwhile shows the saving. The backend ends with the last
+    // phone, each phone sent once.
+    void anEditTypedDuringTheSaveFollowsItAfterTheClose()
+    {
+        backend().on("PUT", profilePath, FakeReply::empty(204).delayed(300ms));
+        StaffScreen screen(backend());
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value().has_value(); }));
+        {
+            EmployeeProfileAutosave autosave(&screen.controller(), "c-1", "u-sam", "", "");
+            autosave.fieldsChanged("+49 1", "");
+            screen.clock.advance(700ms);
+            QVERIFY(screen.waitUntil([&] { return profilePuts().size() == 1; }));
+            autosave.fieldsChanged("+49 12", "");
+            autosave.close();
+        }
+        EmployeeProfileAutosave reopened(&screen.controller(), "c-1", "u-sam", "+49 1", "");
+        QVERIFY(reopened.isSaving.value());
+        QTest::qWait(100);
+        QCOMPARE(profilePuts().size(), 1);
+        QVERIFY(screen.waitUntil([&] { return profilePuts().size() == 2; }));
+        QCOMPARE(profilePuts().last().json().toObject().value("phone").toString(), QStringLiteral("+49 12"));
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value()->roles.at(2).profile->phone == "+49 12"; }));
+        QTest::qWait(400);
+        QCOMPARE(profilePuts().size(), 2);
+    }
+
     // The dialog sends what its fields show, up to the last key typed in either.
     void profileDialogSendsTheFieldsAsTyped()
     {

@@ -1027,6 +1027,62 @@ private slots:
         QCOMPARE(submitted.size(), 2);
     }
 
+    // As a person types: a cell left (its value goes out), then a click into the sowing date
+    // while the cell's reply comes. The reply leaves the field being typed in alone; leaving
+    // it sends what was typed, and a field left untyped shows the date the reply brought.
+    void aKeyDateBeingTypedSurvivesACellsReply_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("replyDate");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("a date typed") << "22012025" << "2025-01-20" << "22.01.2025";
+        QTest::newRow("nothing typed") << "" << "2025-01-25" << "25.01.2025";
+    }
+
+    void aKeyDateBeingTypedSurvivesACellsReply()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, replyDate);
+        QFETCH(QString, shownAfter);
+        startWithWeek({leafLength}, {}, {{"sowing_date", "2025-01-20"}});
+        const QString mondayPath = valuePath(leafLength, u"2025-03-03"_qs);
+        backend().on("POST", mondayPath,
+                     FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {leafLength},
+                                                {{leafLength, QJsonArray{entry("2025-03-03", "7")}}}, {{"sowing_date", replyDate}}))
+                         .delayed(300ms));
+        const QString sowingPath = tablePath + u"/key-dates/sowing_date"_qs;
+        backend().on("POST", sowingPath,
+                     FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {leafLength},
+                                                {{leafLength, QJsonArray{entry("2025-03-03", "7")}}}, {{"sowing_date", "2025-01-22"}})));
+        const auto layout = showTab();
+        MonitoringGrid *grid = layout->ready()->grid();
+        auto *sowing = layout->findChild<MonitoringDateTextField *>(u"sowing_date"_qs);
+        QVERIFY(sowing);
+        QVERIFY(grid->focusCell({entryOf(*grid, leafLength), 0}));
+        QTest::keyClicks(grid->editor(), u"7"_qs);
+        sowing->setFocus();
+        widget_helpers::settle();
+        QTRY_COMPARE(backend().requestsTo("POST", mondayPath).size(), 1);
+        const QString before = sowing->text();
+        if (!typed.isEmpty()) {
+            QTest::keyClick(sowing, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(sowing, typed);
+        }
+        const QString asTyped = sowing->text();
+        QTest::qWait(500); // past the cell's reply
+        QCOMPARE(_monitoring->table.value()->keyDate(u"sowing_date"_qs), QDate::fromString(replyDate, Qt::ISODate));
+        QVERIFY(sowing->hasFocus());
+        QCOMPARE(sowing->text(), typed.isEmpty() ? before : asTyped);
+        sowing->clearFocus();
+        widget_helpers::settle();
+        QTRY_COMPARE(sowing->text(), shownAfter);
+        QTest::qWait(100);
+        QCOMPARE(backend().requestsTo("POST", sowingPath).size(), typed.isEmpty() ? 0 : 1);
+        if (!typed.isEmpty())
+            QCOMPARE(backend().requestsTo("POST", sowingPath).first().json().toObject().value(u"value").toString(),
+                     u"2025-01-22"_qs);
+    }
+
     void manualValueDialog()
     {
         startWithWeek({airTemperature, u"irrigation_start_time_hh_mm"_qs},

@@ -474,6 +474,7 @@ private slots:
     {
         QTest::addColumn<QString>("save");
         QTest::addColumn<int>("status");
+        // A refusal is reported all the same: the grower must not take it for stored.
         QTest::newRow("configuration saved") << "configuration" << 200;
         QTest::newRow("configuration failed") << "configuration" << 500;
         QTest::newRow("photo saved") << "photo" << 200;
@@ -512,6 +513,7 @@ private slots:
                 co_return 0;
             }(_monitoring));
         }
+        LogCapture log(LogCapture::Options{.allZelvaneLines = true});
         _monitoring->goToNextWeek();
         QVERIFY(cellSave ? cellSave->wait() : configuration->wait());
         QVERIFY(settled(50ms));
@@ -519,6 +521,113 @@ private slots:
         QCOMPARE(_monitoring->table.value()->parameters, QStringList{u"leaf_length_cm"_qs});
         QCOMPARE(_monitoring->uiState.value(), MonitoringUiState::ready);
         QCOMPARE(_monitoring->isSavingConfiguration.value(), false);
+        QCOMPARE(log.contains(u"[MonitoringTable] "_qs), status != 200);
+    }
+
+    // A reload of the same week and table (the open area's record or the selected section
+    // changed while the tab shows) is no other table: a save answered after it is applied,
+    // or rolled back and reported, as without the reload.
+    void savesAnsweredAfterAReloadOfTheSameTable_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("value refused") << "value";
+        QTest::newRow("configuration refused") << "configuration";
+        QTest::newRow("key date stored") << "keyDate";
+        QTest::newRow("photo stored") << "photo";
+    }
+
+    void savesAnsweredAfterAReloadOfTheSameTable()
+    {
+        QFETCH(QString, save);
+        start();
+        const QString leaf = u"leaf_length_cm"_qs;
+        const QDate tuesday(2025, 3, 4);
+        serveWeek({leaf}, {{leaf, QJsonArray{entry("2025-03-04", "5")}}}, {{"sowing_date", "2025-02-01"}});
+        load();
+        const QJsonObject photo{{"original_url", "https://img/p.jpg"}, {"thumbnail_url", "https://img/p-thumb.jpg"}};
+        const QJsonObject stored =
+            weekTable(QDate(2025, 3, 3), {leaf}, {{leaf, QJsonArray{entry("2025-03-04", "5", {{"images", QJsonArray{photo}}})}}},
+                      {{"sowing_date", "2025-02-03"}});
+        const FakeReply refused = FakeReply::json(422, QJsonObject()).delayed(400ms);
+        const FakeReply saved = FakeReply::json(200, stored).delayed(400ms);
+        std::optional<Started<bool>> cellSave;
+        std::optional<Started<int>> configuration;
+        if (save == u"value") {
+            backend().on("POST", valuePath(leaf, u"2025-03-04"_qs), refused);
+            cellSave.emplace(_monitoring->setValueFromRaw(leaf, tuesday, u"9"_qs));
+        } else if (save == u"keyDate") {
+            backend().on("POST", tablePath + u"/key-dates/sowing_date"_qs, saved);
+            cellSave.emplace(_monitoring->saveKeyDateValues({{u"sowing_date"_qs, u"03.02.2025"_qs}}));
+        } else if (save == u"photo") {
+            backend().on("POST", valuePath(leaf, u"2025-03-04"_qs) + u"/images"_qs, saved);
+            cellSave.emplace(_monitoring->saveCellPhotoEntry(std::nullopt, u"c"_qs, tuesday, leaf, {}));
+        } else {
+            backend().on("PUT", tablePath, refused);
+            _monitoring->openSettingsDialog();
+            _monitoring->toggleParameterSelection(u"leaf_width_cm"_qs, true);
+            configuration.emplace([](MonitoringTableController *monitoring) -> QCoro::Task<int> {
+                co_await monitoring->saveSettingsFromPage();
+                co_return 0;
+            }(_monitoring));
+        }
+        LogCapture log(LogCapture::Options{.allZelvaneLines = true});
+        load(); // the same week and table again
+        QVERIFY(cellSave ? cellSave->wait() : configuration->wait());
+        QCOMPARE(_monitoring->table.value()->fromDate, QDate(2025, 3, 3));
+        if (save == u"value") {
+            QCOMPARE(_monitoring->getValue(leaf, tuesday)->rawValue, u"5"_qs);
+            QVERIFY(log.contains(u"[MonitoringTable] "_qs));
+        } else if (save == u"configuration") {
+            QCOMPARE(_monitoring->uiState.value(), MonitoringUiState::settings);
+            QVERIFY(_monitoring->loadFailure.value().has_value());
+            QVERIFY(log.contains(u"[MonitoringTable] "_qs));
+        } else if (save == u"keyDate") {
+            QCOMPARE(_monitoring->keyDateTextController(u"sowing_date"_qs).text(), u"03.02.2025"_qs);
+        } else {
+            QCOMPARE(_monitoring->getCellPhotos(leaf, tuesday).size(), 1);
+        }
+    }
+
+    // A key date on its way is not put back by another reply of the table (a cell's save
+    // answered first); its own answer shows what the backend stored, and a refusal puts the
+    // stored date back unless a newer date was typed meanwhile.
+    void aKeyDateOnItsWaySurvivesAnotherReply_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("typedAfter");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("stored") << 200 << "" << "03.02.2025";
+        QTest::newRow("refused") << 400 << "" << "01.02.2025";
+        QTest::newRow("refused, typed again meanwhile") << 400 << "04.02.2025" << "04.02.2025";
+    }
+
+    void aKeyDateOnItsWaySurvivesAnotherReply()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, typedAfter);
+        QFETCH(QString, shownAfter);
+        start();
+        const QString leaf = u"leaf_length_cm"_qs;
+        const QJsonObject sowing{{"sowing_date", "2025-02-01"}};
+        serveWeek({leaf}, {}, sowing);
+        load();
+        backend().on("POST", tablePath + u"/key-dates/sowing_date"_qs,
+                     FakeReply::json(status, status == 200 ? weekTable(QDate(2025, 3, 3), {leaf}, {}, {{"sowing_date", "2025-02-03"}})
+                                                           : QJsonObject())
+                         .delayed(400ms));
+        backend().on("POST", valuePath(leaf, u"2025-03-04"_qs), FakeReply::json(200, weekTable(QDate(2025, 3, 3), {leaf}, {}, sowing)));
+        TextEditingController &field = _monitoring->keyDateTextController(u"sowing_date"_qs);
+        field.setText(u"03.02.2025"_qs); // as typed, then Enter
+        const Started<bool> keyDate(_monitoring->saveKeyDateValues({{u"sowing_date"_qs, field.text()}}));
+        QVERIFY(runTask(_monitoring->setValueFromRaw(leaf, QDate(2025, 3, 4), u"2"_qs)));
+        QCOMPARE(field.text(), u"03.02.2025"_qs);
+        if (!typedAfter.isEmpty()) {
+            _monitoring->setKeyDateFieldFocused(u"sowing_date"_qs, true);
+            field.setText(typedAfter);
+        }
+        QVERIFY(keyDate.wait());
+        QCOMPARE(keyDate.value(), status == 200);
+        QCOMPARE(field.text(), shownAfter);
     }
 
     void configurationCreatesATable()

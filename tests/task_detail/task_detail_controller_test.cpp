@@ -228,6 +228,37 @@ private slots:
         QCOMPARE(_f->dayListTask("t1")->photos.size(), 1);
     }
 
+    // A photo removed just before another field is committed: that save's reply still lists
+    // the photo (photos go by their own request), yet the sheet keeps it removed and the
+    // photo request still sends the removal.
+    void aRemovedPhotoOutlivesAnotherFieldsReply()
+    {
+        const QJsonObject json = withPhotos(taskWith("Task t1"), {"https://img/a.jpg", "https://img/b.jpg"});
+        bool removed = false; // the backend's photos, as its replies list them
+        backend().on("PUT", taskPath, [&](const RecordedRequest &) {
+            return reply(200, removed ? withPhotos(taskWith("Task t1"), {"https://img/b.jpg"}) : json);
+        });
+        backend().on("POST", imagesPath, [&](const RecordedRequest &) {
+            removed = true;
+            return reply(200, QJsonObject{{"images", QJsonArray{QJsonObject{{"original_url", "https://img/b.jpg"}}}}});
+        });
+        auto *detail = _f->open(json);
+        detail->removePhoto(0);
+        detail->setPriority(TaskPriority::high);
+        _f->clock.advance(250ms);
+        QTRY_COMPARE(_f->count("PUT", taskPath), 1);
+        QTRY_VERIFY(!detail->saveBusy());
+        QCOMPARE(detail->photos.value().size(), 1);
+        QCOMPARE(_f->count("POST", imagesPath), 0);
+        _f->clock.advance(250ms);
+        QTRY_COMPARE(_f->count("POST", imagesPath), 1);
+        const QList<MultipartPart> parts = backend().requestsTo("POST", imagesPath).first().multipartParts();
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(parts.first().body, QByteArray("https://img/b.jpg"));
+        QTRY_COMPARE(detail->task.value().photos.size(), 1);
+        QCOMPARE(detail->photos.value().size(), 1);
+    }
+
     // The detail follows a result of its own task (or the copy made of it) and a result whose
     // copy is the shown task; anything else leaves it alone.
     void applyUpdateResult_data()

@@ -59,6 +59,8 @@ void CompanyCommandPageController::onInit()
 void CompanyCommandPageController::onClose()
 {
     ++_loadGeneration;
+    // What a closed profile dialog left waiting goes now, while the page can still send it.
+    _profileSaveLanes.flushAll();
     if (auto *dialog = _deleteDialog.data())
         dialog->close();
 }

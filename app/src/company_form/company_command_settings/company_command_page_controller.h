@@ -3,6 +3,7 @@
 #include "common/domain/companies/companies_repository.h"
 #include "common/models/company_user_model.h"
 #include "platform/async/retry.h"
+#include "platform/async/save_lane.h"
 #include "platform/controllers/controller.h"
 #include "platform/http/cancel_token.h"
 
@@ -73,6 +74,9 @@ public:
 
     void updateMemberRole(const QString &userId, const QString &role);
     void updateMemberProfile(const QString &userId, const CompanyStaffProfile &profile);
+    // The members' profile saves, one lane per member: a profile dialog hands its lane over
+    // here when it closes, and every reply still lands in the list.
+    SaveLanes &profileSaveLanes() { return _profileSaveLanes; }
 
 protected:
     void onInit() override;
@@ -85,4 +89,5 @@ private:
     MeRoleEntry _meRoleEntry;
     int _loadGeneration = 0;
     QPointer<OverlayEntry> _deleteDialog;
+    SaveLanes _profileSaveLanes;
 };

@@ -4,7 +4,22 @@
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/staff_rules.h"
 #include "platform/async/clock.h"
-#include "platform/async/launch.h"
+
+namespace {
+
+// One profile request. Everything it needs travels by value: the dialog may be gone when it
+// answers, and the staff page too.
+QCoro::Task<std::optional<bool>> sendProfile(QPointer<CompanyCommandPageController> staff, QString companyId,
+                                             QString userId, EmployeeProfileValues values)
+{
+    if (!staff)
+        co_return std::nullopt;
+    const std::optional<bool> answer = co_await staff->saveEmployeeProfile(
+        CancelToken(), std::move(values.chatUrl), std::move(companyId), std::move(values.phone), std::move(userId));
+    co_return answer;
+}
+
+} // namespace
 
 EmployeeProfileAutosave::EmployeeProfileAutosave(CompanyCommandPageController *staff, QString companyId,
                                                  QString userId, QString phone, QString chatUrl, QObject *parent)
@@ -17,14 +32,40 @@ EmployeeProfileAutosave::EmployeeProfileAutosave(CompanyCommandPageController *s
     , _savedPhone(_phone.trimmed())
     , _savedChatUrl(_chatUrl.trimmed())
 {
+    if (!staff || _userId.isEmpty())
+        return;
+    // The staff page keeps the member's lane: a dialog opened again joins its saves.
+    _lane = staff->profileSaveLanes().lane<EmployeeProfileLane>(_companyId + u'/' + _userId, [&] {
+        EmployeeProfileLane::Road road;
+        road.send = [page = _staff, company = _companyId, user = _userId](EmployeeProfileValues values) {
+            return sendProfile(page, company, user, std::move(values));
+        };
+        road.stored = [](const std::optional<bool> &reply) { return reply.value_or(false); };
+        road.owner = staff;
+        return EmployeeProfileLane::create(debounce, std::move(road), QStringLiteral("save an employee's profile"));
+    });
+    _lane->watch(this, {.started =
+                            [this](const EmployeeProfileValues &) {
+                                _saveFailed = false;
+                                _savedTimer.reset();
+                                isSaving = true;
+                                isSaved = false;
+                                hasSaveError = false;
+                            },
+                        .answered = [this](const EmployeeProfileValues &sent, const std::optional<bool> &reply,
+                                           bool newerWaiting) { answered(sent, reply, newerWaiting); }});
+    isSaving = _lane->isSending();
 }
 
 // A save in flight is not cancelled: it finishes on its own and updates the staff list.
-EmployeeProfileAutosave::~EmployeeProfileAutosave() = default;
+EmployeeProfileAutosave::~EmployeeProfileAutosave()
+{
+    close();
+}
 
 void EmployeeProfileAutosave::fieldsChanged(const QString &phone, const QString &chatUrl)
 {
-    if (_closing || _userId.isEmpty())
+    if (_closing || !_lane)
         return;
     _phone = phone;
     _chatUrl = chatUrl;
@@ -32,12 +73,32 @@ void EmployeeProfileAutosave::fieldsChanged(const QString &phone, const QString 
     isSaved = false;
     hasSaveError = false;
     updateLinkError();
-    _debounce = Clock::instance().startSingleShot(debounce, [this] { startSave(); });
+    if (const std::optional<EmployeeProfileValues> values = valuesToSend()) {
+        _lane->edit(*values);
+        return;
+    }
+    _lane->discard();
+    if (!_lane->isBusy())
+        isSaving = false;
+}
+
+std::optional<EmployeeProfileValues> EmployeeProfileAutosave::valuesToSend() const
+{
+    if (!_lane || !_staff || !_staff->managesStaff())
+        return std::nullopt;
+    EmployeeProfileValues values{_phone.trimmed(), _chatUrl.trimmed()};
+    if (!StaffRules::isMessengerLinkValid(values.chatUrl))
+        return std::nullopt;
+    // The stored values need no save, unless one in flight carries others: the backend must
+    // end with what the fields show.
+    if (values.phone == _savedPhone && values.chatUrl == _savedChatUrl && !_lane->isSending())
+        return std::nullopt;
+    return values;
 }
 
 bool EmployeeProfileAutosave::hasPendingEdit() const
 {
-    return _debounce && _debounce->isActive();
+    return _lane && _lane->isDebouncing();
 }
 
 bool EmployeeProfileAutosave::hasUnsentValues() const
@@ -80,19 +141,24 @@ void EmployeeProfileAutosave::linkFocusChanged(bool hasFocus)
 
 void EmployeeProfileAutosave::retry()
 {
-    _debounce.reset();
-    startSave();
+    if (const std::optional<EmployeeProfileValues> values = valuesToSend())
+        _lane->editNow(*values);
+    else
+        updateLinkError();
 }
 
 void EmployeeProfileAutosave::close()
 {
     if (_closing)
         return;
-    const bool pending = hasPendingEdit();
-    _debounce.reset();
-    if (pending && !_dropped)
-        startSave();
     _closing = true;
+    if (!_lane)
+        return;
+    if (_dropped)
+        _lane->discard();
+    // What still waits is sent now; the staff page hears the replies from here on.
+    _lane->handOver();
+    _lane.reset();
 }
 
 void EmployeeProfileAutosave::updateLinkError()
@@ -102,66 +168,30 @@ void EmployeeProfileAutosave::updateLinkError()
         showChatUrlError = error;
 }
 
-void EmployeeProfileAutosave::startSave()
+void EmployeeProfileAutosave::answered(const EmployeeProfileValues &sent, const std::optional<bool> &reply,
+                                       bool newerWaiting)
 {
-    if (_userId.isEmpty() || !_staff || !_staff->managesStaff())
-        return;
-    const QString phone = _phone.trimmed();
-    const QString chatUrl = _chatUrl.trimmed();
-    if (!StaffRules::isMessengerLinkValid(chatUrl)) {
-        updateLinkError();
-        return;
+    if (!reply)
+        return; // the staff page went
+    if (*reply) {
+        _savedPhone = sent.phone;
+        _savedChatUrl = sent.chatUrl;
     }
-    if (phone == _savedPhone && chatUrl == _savedChatUrl)
+    // An edit made since waits behind this save: its own reply decides the state.
+    if (newerWaiting)
         return;
-    // Only a newer save supersedes one in flight.
-    if (_token)
-        _token->cancel(QStringLiteral("Employee profile autosave restarted"));
-    const CancelToken token;
-    _token = token;
-    const int sequence = ++_sequence;
-    _saveFailed = false;
-    _savedTimer.reset();
-    isSaving = true;
-    isSaved = false;
-    hasSaveError = false;
-    launch(save(QPointer<EmployeeProfileAutosave>(this), _staff, token, sequence, _companyId, _userId, phone, chatUrl),
-           QStringLiteral("save an employee's profile"));
-}
-
-QCoro::Task<> EmployeeProfileAutosave::save(QPointer<EmployeeProfileAutosave> self,
-                                            QPointer<CompanyCommandPageController> staff, CancelToken token,
-                                            int sequence, QString companyId, QString userId, QString phone,
-                                            QString chatUrl)
-{
-    if (!staff)
-        co_return;
-    // Everything the request needs travels by value: the dialog may be gone when it answers.
-    QString sentPhone = phone;
-    QString sentChatUrl = chatUrl;
-    const std::optional<bool> answer = co_await staff->saveEmployeeProfile(
-        token, std::move(sentChatUrl), std::move(companyId), std::move(sentPhone), std::move(userId));
-    if (!self)
-        co_return;
-    const bool stillMine = self->_token && self->_sequence == sequence;
-    if (stillMine)
-        self->_token.reset();
-    if (self->_sequence != sequence || !answer)
-        co_return; // a newer save, or the cancellation, owns the state
-    if (*answer) {
-        self->_savedPhone = phone;
-        self->_savedChatUrl = chatUrl;
-        self->showSaved();
+    if (*reply) {
+        showSaved();
         // A leave that waited for this save goes on (and sends first what was typed meanwhile).
-        if (std::exchange(self->_leaveWhenSaved, false))
-            self->leave();
-    } else {
-        // The dialog stays with the values (a leave that waited for this save stays too).
-        self->isSaving = false;
-        self->hasSaveError = true;
-        self->_saveFailed = true;
-        self->_leaveWhenSaved = false;
+        if (std::exchange(_leaveWhenSaved, false))
+            leave();
+        return;
     }
+    // The dialog stays with the values (a leave that waited for this save stays too).
+    isSaving = false;
+    hasSaveError = true;
+    _saveFailed = true;
+    _leaveWhenSaved = false;
 }
 
 void EmployeeProfileAutosave::showSaved()

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "platform/http/cancel_token.h"
+#include "platform/async/save_lane.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QProperty>
+#include <QString>
 
 #include <chrono>
 #include <memory>
@@ -14,13 +15,25 @@
 class ClockTimer;
 class CompanyCommandPageController;
 
-// The profile dialog's saving of a member's phone and messenger link: 700 ms after the last
-// edit the trimmed values are sent unless they are the stored ones or the link breaks the
-// rule; only the newest save may change the state; a failure stays "not saved" until the
+// The phone and messenger link of a member as one profile save sends them (trimmed).
+struct EmployeeProfileValues {
+    QString phone;
+    QString chatUrl;
+    friend bool operator==(const EmployeeProfileValues &, const EmployeeProfileValues &) = default;
+};
+
+// True when stored, false when refused or failed, nothing when the staff page went first.
+using EmployeeProfileLane = SaveLane<EmployeeProfileValues, std::optional<bool>>;
+
+// The profile dialog's saving of a member's phone and messenger link, on the member's save
+// lane kept by the staff page: 700 ms after the last edit the trimmed values are sent unless
+// they are the stored ones or the link breaks the rule; one save at a time, an edit made
+// meanwhile waits behind it and follows its reply. A failure stays "not saved" until the
 // next edit or a retry, which sends the same values. Leaving the dialog with values not
 // stored saves them first, and the dialog closes once they are; after a failed save leaving
-// asks first. However the dialog goes, a pending edit is sent at once and a save in flight
-// finishes: its result still reaches the staff list.
+// asks first. However the dialog goes, a waiting edit is sent at once and a save in flight
+// finishes: its result still reaches the staff list, and a dialog opened again on the member
+// joins the saves still running.
 class EmployeeProfileAutosave : public QObject {
     Q_OBJECT
 public:
@@ -46,7 +59,7 @@ public:
     // The grower leaves the dialog (its cross, a tap beside the card): see the class comment.
     // `readyToClose` comes when the dialog may go.
     void leave();
-    // The dialog closes: a pending edit is sent now (unless the grower chose to leave without
+    // The dialog closes: a waiting edit is sent now (unless the grower chose to leave without
     // it); later edits are ignored.
     void close();
     bool isClosing() const { return _closing; }
@@ -59,10 +72,9 @@ signals:
 
 private:
     void updateLinkError();
-    void startSave();
-    static QCoro::Task<> save(QPointer<EmployeeProfileAutosave> self, QPointer<CompanyCommandPageController> staff,
-                              CancelToken token, int sequence, QString companyId, QString userId, QString phone,
-                              QString chatUrl);
+    // The values as they stand, when they can and need be sent.
+    std::optional<EmployeeProfileValues> valuesToSend() const;
+    void answered(const EmployeeProfileValues &sent, const std::optional<bool> &reply, bool newerWaiting);
     void showSaved();
 
     QPointer<CompanyCommandPageController> _staff;
@@ -80,8 +92,6 @@ private:
     bool _leaveWhenSaved = false;
     // The grower chose to leave without the values: closing sends nothing.
     bool _dropped = false;
-    int _sequence = 0;
-    std::optional<CancelToken> _token;
-    std::unique_ptr<ClockTimer> _debounce;
+    std::shared_ptr<EmployeeProfileLane> _lane;
     std::unique_ptr<ClockTimer> _savedTimer;
 };

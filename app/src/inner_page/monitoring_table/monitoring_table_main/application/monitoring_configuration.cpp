@@ -324,9 +324,13 @@ QCoro::Task<> MonitoringConfiguration::updateMonitoringConfiguration(QStringList
     if (!alive())
         co_return;
     owner.isSavingConfiguration = false;
-    // Another load, sector or week took the tab meanwhile: that load owns what is shown.
-    if (owner.snapshot() != asked)
+    // Another week, sector or section took the tab meanwhile: its load owns what is shown,
+    // and a refusal is only reported, so that the grower does not take it for stored.
+    if (owner.snapshot() != asked) {
+        if (!result->isSuccess())
+            owner.showError(result->failure().message());
         co_return;
+    }
     if (result->isSuccess()) {
         const MonitoringTableModel saved = result->value();
         if (creating) {

@@ -95,6 +95,8 @@ void MonitoringKeyDates::showTable(const MonitoringTableModel &table)
     }
     for (auto it = _textControllers.begin(); it != _textControllers.end();) {
         if (!keys.contains(it.key())) {
+            _storedTexts.remove(it.key());
+            _shownTexts.remove(it.key());
             delete it.value();
             it = _textControllers.erase(it);
         } else {
@@ -103,8 +105,32 @@ void MonitoringKeyDates::showTable(const MonitoringTableModel &table)
     }
     for (const QString &key : keys) {
         const std::optional<QDate> date = table.keyDate(key);
-        textController(key).setText(date ? keyDateFieldText(*date) : QString());
+        _storedTexts.insert(key, date ? keyDateFieldText(*date) : QString());
+        if (!_focused.contains(key) && !_sending.contains(key))
+            showStored(key);
     }
+}
+
+void MonitoringKeyDates::showStored(const QString &key)
+{
+    const QString stored = _storedTexts.value(key);
+    textController(key).setText(stored);
+    _shownTexts.insert(key, stored);
+}
+
+void MonitoringKeyDates::setFieldFocused(const QString &key, bool focused)
+{
+    if (focused) {
+        _focused.insert(key);
+        return;
+    }
+    if (!_focused.remove(key) || !_textControllers.contains(key) || _sending.contains(key))
+        return;
+    // Left without typing, or with the date the table holds: the field catches up with what
+    // arrived while it had the focus, so that leaving it sends no older date.
+    const QString text = textController(key).text();
+    if (text == _shownTexts.value(key) || (!text.trimmed().isEmpty() && parseInput(text) == parseInput(_storedTexts.value(key))))
+        showStored(key);
 }
 
 QStringList MonitoringKeyDates::orderedKeys() const
@@ -166,20 +192,35 @@ QCoro::Task<bool> MonitoringKeyDates::save(QList<std::pair<QString, QString>> te
     const MonitoringRange range = _owner.currentRange();
     const QString tableId = shown->id;
     const MonitoringTableController::Snapshot asked = _owner.snapshot();
+    for (const auto &[key, date] : changes)
+        _sending.insert(key, hasTextController(key) ? textController(key).text() : QString());
     for (const auto &[key, date] : changes) {
         auto sending = _updateUseCase.call(range, tableId, key, date);
         const auto result = co_await std::move(sending);
         if (!alive())
             co_return false;
+        const QString sent = _sending.take(key);
         if (!result.isSuccess()) {
-            // The fields go back to the dates the table holds: a date that failed is not
-            // left on screen as if it were stored, and typing it again sends it.
-            if (const std::optional<MonitoringTableModel> &current = _owner.table.value())
-                showTable(*current);
+            // A date that failed, and those after it that were not sent, go back to the date
+            // the table holds: none is left on screen as if it were stored, and typing it
+            // again sends it. A date typed since it was sent stays.
+            bool unsent = false;
+            for (const auto &[other, otherDate] : changes) {
+                unsent = unsent || other == key;
+                if (!unsent)
+                    continue;
+                const QString otherSent = other == key ? sent : _sending.take(other);
+                if (hasTextController(other) && textController(other).text() == otherSent)
+                    showStored(other);
+            }
             _owner.showError(result.failure().message());
             co_return false;
         }
-        _owner.applySavedTableIfShown(asked, result.value());
+        // Stored, though another table may be shown by now: the field then shows that
+        // table's date.
+        if (!_owner.applySavedTableIfShown(asked, result.value()) && hasTextController(key) && !_focused.contains(key)
+            && textController(key).text() == sent)
+            showStored(key);
     }
     _owner.updateView();
     co_return true;

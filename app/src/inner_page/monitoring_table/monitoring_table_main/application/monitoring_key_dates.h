@@ -6,7 +6,9 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QList>
+#include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -27,6 +29,11 @@ struct MonitoringDateFieldData
 // The key dates of the shown table: one text controller per key, shared by the header and
 // the all-dates dialog, in the order the table lists them, and their saves, one request
 // after another. Dates are read as "dd.MM.yyyy" or "yyyy-MM-dd" and must exist.
+//
+// A table that arrives (a load, another cell's reply) never overwrites a field that has the
+// focus or whose date is on its way: the field keeps what was typed, and a field left without
+// typing then shows the date the table holds. A refused date goes back to the stored one
+// unless something newer was typed since it was sent.
 class MonitoringKeyDates {
 public:
     MonitoringKeyDates(MonitoringTableController &owner, std::optional<RetryOptions> retryOptions);
@@ -45,13 +52,24 @@ public:
 
     // The fields follow a table that became the shown one.
     void showTable(const MonitoringTableModel &table);
+    // The header tells while a key's field has the focus.
+    void setFieldFocused(const QString &key, bool focused);
     // Sends the changed dates of (key, text) pairs; nothing at all when one text is no date.
     QCoro::Task<bool> save(QList<std::pair<QString, QString>> texts);
 
 private:
     QStringList orderedKeys() const;
+    // The field takes the date the table holds.
+    void showStored(const QString &key);
 
     MonitoringTableController &_owner;
     UpdateMonitoringTableKeyDateUseCase _updateUseCase;
     QMap<QString, TextEditingController *> _textControllers;
+    // The date of each key as the last table holds it, and the text each field last took
+    // from a table: a field still showing that text was not typed in since.
+    QHash<QString, QString> _storedTexts;
+    QHash<QString, QString> _shownTexts;
+    QSet<QString> _focused;
+    // Keys whose date is on its way, with the text sent.
+    QHash<QString, QString> _sending;
 };

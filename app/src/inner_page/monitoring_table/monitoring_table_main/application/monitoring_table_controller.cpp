@@ -335,7 +335,10 @@ MonitoringRange MonitoringTableController::currentRange() const
 MonitoringTableController::Snapshot MonitoringTableController::snapshot() const
 {
     const MonitoringRange range = currentRange();
-    return {_loadGeneration, table.value() ? table.value()->id : QString(), range.from, range.to};
+    const std::optional<SectionModel> section = selectedSection();
+    const std::optional<SectionSectorModel> &sector = selectedSector.value();
+    return {section ? section->id : QString(), sector ? sector->id : QString(),
+            table.value() ? table.value()->id : QString(), range.from, range.to};
 }
 
 void MonitoringTableController::applyMonitoringTable(const MonitoringTableModel &loaded)
@@ -370,7 +373,7 @@ void MonitoringTableController::applyMonitoringTable(const MonitoringTableModel 
 bool MonitoringTableController::applySavedTableIfShown(const Snapshot &asked, const MonitoringTableModel &saved)
 {
     // A reply for a table that is no longer shown (another week, sector or section was
-    // loaded meanwhile) must not replace the shown one: the change is saved all the same.
+    // loaded meanwhile) must not replace the shown one.
     if (snapshot() != asked)
         return false;
     applyMonitoringTable(saved);

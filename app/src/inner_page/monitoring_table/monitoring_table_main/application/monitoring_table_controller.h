@@ -184,6 +184,8 @@ public:
     bool hasAnyKeyDateFields() const { return _keyDates.hasAnyFields(); }
     QList<MonitoringDateFieldData> headerDateFields() { return _keyDates.headerFields(); }
     QList<MonitoringDateFieldData> allDateFields() { return _keyDates.allFields(); }
+    // While a key's header field has the focus, no table that arrives overwrites it.
+    void setKeyDateFieldFocused(const QString &key, bool focused) { _keyDates.setFieldFocused(key, focused); }
 
     // --- settings (MonitoringConfiguration) ---
     QStringList availableParameters() const { return _configuration.availableParameters(); }
@@ -260,10 +262,14 @@ private:
     friend class MonitoringKeyDates;
     friend class MonitoringConfiguration;
 
-    // Which table a request was sent for: the load, the table and its days.
+    // Which table a request was sent for: the section and sector, the table (none while it
+    // is being created) and its days. A reload of that same table (the area's record or the
+    // section changed while the tab shows) leaves it the same table; another week, sector or
+    // section does not.
     struct Snapshot
     {
-        quint64 generation = 0;
+        QString sectionId;
+        QString sectorId;
         QString tableId;
         QDate from;
         QDate to;

@@ -159,7 +159,7 @@ void TaskDetailPageController::onInit()
     task = *given;
     taskSnapshot = given->toCreateObject();
     if (_sideSheet)
-        fillForm(*taskSnapshot, std::nullopt);
+        fillForm(*taskSnapshot, std::nullopt, std::nullopt);
     _watchers.push_back(photos.addNotifier([this] {
         if (_sideSheet)
             scheduleImagesSync();
@@ -224,10 +224,13 @@ std::optional<GrowingAreaModel> TaskDetailPageController::growingArea() const
 
 // --- the form ---
 
-void TaskDetailPageController::fillForm(const TaskCreate &from, const std::optional<TaskCreate> &baseline)
+void TaskDetailPageController::fillForm(const TaskCreate &from, const std::optional<TaskCreate> &baseline,
+                                        const std::optional<QList<TaskPhoto>> &shownPhotos)
 {
     // A field the user changed since `baseline` (what was sent, or the task shown before) keeps
-    // the user's value; so does a text field being typed in.
+    // the user's value; so does a text field being typed in. Photos go by a request of their
+    // own, never with the task's save, so they are compared with those of the task shown
+    // before: a photo removed or added since is kept so, for the photo request to send.
     const auto keeps = [&baseline](auto current, auto before) { return baseline && current != before; };
     if (!descriptionFocused && !keeps(description.value(), baseline ? baseline->description : QString()))
         description = from.description;
@@ -237,8 +240,9 @@ void TaskDetailPageController::fillForm(const TaskCreate &from, const std::optio
         priority = from.priority;
     if (!keeps(sortedDeadlines(schedule.value()), baseline ? sortedDeadlines(baseline->schedule) : QStringList()))
         schedule = from.schedule;
-    if (!keeps(TaskFormRules::keptUrlsOf(photos.value()), baseline ? TaskFormRules::keptUrlsOf(baseline->photos) : QStringList())
-        && TaskFormRules::newFilesOf(photos.value()).isEmpty())
+    const bool photosChanged =
+        shownPhotos && TaskFormRules::keptUrlsOf(photos.value()) != TaskFormRules::keptUrlsOf(*shownPhotos);
+    if (!photosChanged && TaskFormRules::newFilesOf(photos.value()).isEmpty())
         photos = from.photos;
 
     const std::optional<QString> formSection = selectedSection.value() ? std::optional(selectedSection.value()->id) : std::nullopt;
@@ -619,11 +623,12 @@ void TaskDetailPageController::updateTask(const Task &changed)
         return;
     const bool isSwitch = changed.id != task.value().id;
     const std::optional<TaskCreate> baseline = _sent ? _sent : taskSnapshot;
+    const std::optional<QList<TaskPhoto>> shownPhotos = std::optional(task.value().photos);
     _applyingRemoteUpdate = true;
     try {
         task = changed;
         taskSnapshot = changed.toCreateObject();
-        fillForm(*taskSnapshot, _sideSheet ? baseline : std::nullopt);
+        fillForm(*taskSnapshot, _sideSheet ? baseline : std::nullopt, _sideSheet ? shownPhotos : std::nullopt);
     } catch (...) {
         _applyingRemoteUpdate = false;
         throw;

@@ -126,7 +126,8 @@ protected:
     void onClose() override;
 
 private:
-    void fillForm(const TaskCreate &from, const std::optional<TaskCreate> &baseline);
+    void fillForm(const TaskCreate &from, const std::optional<TaskCreate> &baseline,
+                  const std::optional<QList<TaskPhoto>> &shownPhotos);
     void syncTaskAcrossLists(const Task &shown, bool isSwitch) const;
     void closeCurrentView();
     bool shouldAskBeforeClosing() const;

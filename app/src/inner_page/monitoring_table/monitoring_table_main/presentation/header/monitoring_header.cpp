@@ -115,9 +115,16 @@ void MonitoringDateTextField::submit()
     emit submitted(current);
 }
 
+void MonitoringDateTextField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    emit focusChanged(true);
+}
+
 void MonitoringDateTextField::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    emit focusChanged(false);
     submit();
 }
 
@@ -423,6 +430,16 @@ MonitoringHeaderDatesBar::MonitoringHeaderDatesBar(MonitoringTableController &co
                                         launch(owner->saveKeyDateValues(std::move(texts)),
                                                QStringLiteral("monitoring key date"));
                                     });
+                            connect(date->field(), &MonitoringDateTextField::focusChanged, date,
+                                    [owner, key](bool focused) {
+                                        if (owner)
+                                            owner->setKeyDateFieldFocused(key, focused);
+                                    });
+                            // A field taken away while it has the focus holds no reply off.
+                            connect(date->field(), &QObject::destroyed, &_controller, [owner, key] {
+                                if (owner)
+                                    owner->setKeyDateFieldFocused(key, false);
+                            });
                             return date;
                         },
                         .update = [](QWidget *column, const MonitoringDateFieldData &field) {

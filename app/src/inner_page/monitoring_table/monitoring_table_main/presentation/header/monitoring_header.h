@@ -33,8 +33,11 @@ public:
 
 signals:
     void submitted(const QString &text);
+    // The field took or lost the keyboard focus; a loss is told before the text is reported.
+    void focusChanged(bool focused);
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
