@@ -9,6 +9,8 @@
 #include "common/widgets/buttons/kit_button.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
 
+#include "platform/text/outside_text.h"
+
 #include <QApplication>
 
 namespace invitation_test {
@@ -53,13 +55,15 @@ private slots:
     void acceptedInvitationSwitchesToTheNewCompany();
     void declinedInvitationIsNotAccepted();
     void theLinksCompanyNameCanNeitherForgeALogLineNorTurnTheQuestion();
+    void aLongCompanyNameKeepsTheWarningInView_data();
+    void aLongCompanyNameKeepsTheWarningInView();
     void failedAcceptanceShowsTheFailure_data();
     void failedAcceptanceShowsTheFailure();
 
 private:
     // The main menu loaded with one owned company, the deep-link controller started, and
     // the backend ready to accept invitation inv-1 into company n as admin.
-    void startSession(const QJsonArray &rolesAfter);
+    void startSession(const QJsonArray &rolesAfter, QSize window = QSize(1280, 800));
     DeepLinkController *startDeepLinks()
     {
         RetryOptions once;
@@ -149,9 +153,9 @@ void InvitationTest::targetRole()
     QTEST(target ? target->companyBase->id : QString(), "target");
 }
 
-void InvitationTest::startSession(const QJsonArray &rolesAfter)
+void InvitationTest::startSession(const QJsonArray &rolesAfter, QSize window)
 {
-    _fixture = std::make_unique<MainMenuFixture>();
+    _fixture = std::make_unique<MainMenuFixture>(true, window);
     MainMenuFixture::useEnglish();
     auto &server = _fixture->backend.backend;
     server.on("GET", mePath, QList<FakeReply>{FakeReply::json(200, meJson({roleJson("owner", "o")})),
@@ -270,6 +274,60 @@ void InvitationTest::theLinksCompanyNameCanNeitherForgeALogLineNorTurnTheQuestio
     const QString line = log.lineWith(QStringLiteral("pending"));
     QVERIFY2(line.contains(u"company=Evil\\u{202e}proC Farm\\nzelvane.tokens: forged\\x1b[31m"), qPrintable(line));
     QVERIFY(!line.contains(QChar(0x202e)) && !line.contains(u'\n') && !line.contains(QChar(0x1b)));
+    answerConfirmation(false);
+    QVERIFY(MainMenuFixture::waitUntil([&] { return !links->isProcessingInvite(); }));
+}
+
+void InvitationTest::aLongCompanyNameKeepsTheWarningInView_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<bool>("cut");
+
+    QString words;
+    while (words.size() < 1000)
+        words += QStringLiteral("Green Valley ");
+    const QString letters(1000, u'W');
+    for (const QSize window : {QSize(1280, 800), QSize(500, 800)}) {
+        const QByteArray size = QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height());
+        QTest::addRow("1,000 characters in words, %s", size.constData()) << window << words.left(1000) << true;
+        QTest::addRow("1,000 letters without a blank, %s", size.constData()) << window << letters << true;
+        QTest::addRow("a name of the largest length shown, %s", size.constData())
+            << window << QString(AcceptInvitationDialog::shownNameLength, u'G') << false;
+    }
+}
+
+// However long the link makes the company's name, the question shows a cut of it (the whole
+// name as its tooltip), and the sentence that says the name is not checked stays in view.
+void InvitationTest::aLongCompanyNameKeepsTheWarningInView()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, company);
+    QFETCH(bool, cut);
+    startSession({roleJson("owner", "o")}, window);
+    auto *links = startDeepLinks();
+    links->handleDeepLink(linkData(link(QStringLiteral("code=inv-1&role=admin&company=")
+                                        + QString::fromLatin1(QUrl::toPercentEncoding(company)))));
+    QVERIFY(MainMenuFixture::waitUntil([this] { return _fixture->host.findChild<AcceptInvitationDialog *>(); }));
+    widget_helpers::settle();
+
+    auto *dialog = _fixture->host.findChild<AcceptInvitationDialog *>();
+    StyledLabel *question = dialog->findChild<CustomDialogHeaderText *>()->description();
+    const QString text = question->text();
+    QVERIFY2(text.endsWith(u"is not checked before you join."), qPrintable(text));
+    QCOMPARE(text.contains(QChar(0x2026)), cut);
+    QCOMPARE(question->toolTip(), cut ? OutsideText::isolated(company) : QString());
+    QVERIFY(text.size() < 200);
+    // The whole sentence is shown, inside the dialog and the window, with the buttons under it.
+    const QRect shown(question->mapTo(&_fixture->host, QPoint()), question->size());
+    QVERIFY2(_fixture->host.rect().contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    QVERIFY(question->heightForWidth(question->width()) <= question->height());
+    QVERIFY(dialog->rect().contains(QRect(question->mapTo(dialog, QPoint()), question->size())));
+    const QRect confirm(dialog->confirmButton()->mapTo(&_fixture->host, QPoint()), dialog->confirmButton()->size());
+    QVERIFY(_fixture->host.rect().contains(confirm));
+    QVERIFY(confirm.top() >= shown.bottom());
+    if (QByteArray(QTest::currentDataTag()).startsWith("1,000 letters"))
+        widget_helpers::grabPng(_fixture->host, QStringLiteral("accept-invitation-long-name-%1x%2").arg(window.width()).arg(window.height()));
     answerConfirmation(false);
     QVERIFY(MainMenuFixture::waitUntil([&] { return !links->isProcessingInvite(); }));
 }

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -88,11 +89,15 @@ private slots:
     void layoutsByWidth();
     void serverUnavailableState_data();
     void serverUnavailableState();
+    void aListThatDidNotComeWholeShowsTheFailureState_data();
+    void aListThatDidNotComeWholeShowsTheFailureState();
     void addCardAndButtonsByRole_data();
     void addCardAndButtonsByRole();
     void scrollingMarksTheAppBar();
     void aLongListBuildsOnlyTheCardsInView_data();
     void aLongListBuildsOnlyTheCardsInView();
+    void theEndOfTwoHundredThousandAreasIsReached_data();
+    void theEndOfTwoHundredThousandAreasIsReached();
     void guidesOpenTheirVideo();
     void drawerOpensOnNarrowWindows();
     void codePage();
@@ -249,6 +254,62 @@ void MainMenuPagesTest::serverUnavailableState()
     QVERIFY(MainMenuFixture::waitUntil([&] { return !menu->isLoading.value(); }));
 }
 
+void MainMenuPagesTest::aListThatDidNotComeWholeShowsTheFailureState_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<FakeReply>("areasReply");
+    QTest::addColumn<bool>("failure");
+
+    // A list that would be read if the size limit let it through: one area whose name is
+    // larger than the limit.
+    const QByteArray name(HttpClientOptions::defaultMaxReplyBytes, 'a');
+    const QByteArray over = R"({"growing_areas":[{"id":"huge","name":")" + name + R"("}]})";
+    const QByteArray list = QJsonDocument(areasJson({"a1", "a2", "a3", "a4", "a5", "a6"})).toJson(QJsonDocument::Compact);
+    const auto json = [](const QByteArray &body) { return FakeReply::raw(200, body, "application/json"); };
+    for (const QSize window : {QSize(1280, 800), QSize(500, 800)}) {
+        const QByteArray size = QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height());
+        QTest::addRow("an empty list, %s", size.constData()) << window << FakeReply::json(200, areasJson({})) << false;
+        QTest::addRow("over the limit in 1 MiB chunks at once, %s", size.constData())
+            << window << json(over).inChunks(1 << 20) << true;
+        QTest::addRow("over the limit in chunks of 64 KiB, %s", size.constData())
+            << window << json(over).inChunks(64 * 1024, 1ms) << true;
+        QTest::addRow("cut off, with its length, %s", size.constData())
+            << window << json(list).cutOffAfter(list.size() / 2) << true;
+        QTest::addRow("cut off, in chunks, %s", size.constData())
+            << window << json(list).inChunks(16).cutOffAfter(list.size() / 2) << true;
+    }
+}
+
+// Whatever part of the list came, a list that did not come whole is a failure to load, never
+// a company without areas: the failure state with its update button, not the empty list.
+void MainMenuPagesTest::aListThatDidNotComeWholeShowsTheFailureState()
+{
+    QFETCH(QSize, window);
+    QFETCH(FakeReply, areasReply);
+    QFETCH(bool, failure);
+    _fixture = std::make_unique<MainMenuFixture>(true, window);
+    _fixture->backend.backend.on("GET", mePath, FakeReply::json(200, meJson(twoCompanies("owner"))));
+    _fixture->backend.backend.on("GET", areasPath("farm"), areasReply);
+    _menu = _fixture->startMainMenu();
+    MainMenuController *menu = _menu;
+    _fixture->navigator.toPage({.name = QStringLiteral("/mainMenuPage"), .page = [menu] { return new MainMenuPage(*menu); },
+                                .transition = RouteTransition::None});
+    QVERIFY(MainMenuFixture::waitUntil([&] { return _fixture->requestsTo("GET", areasPath("farm")) > 0; }));
+    QVERIFY(MainMenuFixture::waitUntil([&] { return !menu->isLoading.value(); }));
+    widget_helpers::settle();
+
+    QCOMPARE(menu->isServerUnavailable.value(), failure);
+    QCOMPARE(shown<ServerUnavailableState>() != nullptr, failure);
+    QVERIFY(allShown<WarmhouseCard>().isEmpty());
+    auto *add = shown<WarmhouseAddCard>();
+    QCOMPARE(add != nullptr, !failure);
+    if (add)
+        QVERIFY(add->isAccent());
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag.startsWith("over the limit in 1 MiB"))
+        widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-refused-list-%1x%2").arg(window.width()).arg(window.height()));
+}
+
 void MainMenuPagesTest::addCardAndButtonsByRole_data()
 {
     QTest::addColumn<QString>("role");
@@ -343,6 +404,45 @@ void MainMenuPagesTest::aLongListBuildsOnlyTheCardsInView()
     tap(last);
     QVERIFY(MainMenuFixture::waitUntil([this] { return _fixture->navigator.currentRoute() == u"/innerPage"; }));
     QCOMPARE(_fixture->navigator.arguments().value(QStringLiteral("simple_growing_area_model_id")).toString(), QStringLiteral("a599"));
+}
+
+void MainMenuPagesTest::theEndOfTwoHundredThousandAreasIsReached_data()
+{
+    aLongListBuildsOnlyTheCardsInView_data();
+}
+
+// More cards than a widget can be tall (Qt's largest height is 16,777,215 px, the column of
+// 200,000 is 50 million): the rows are only a scroll range, so the last card is reached and
+// no widget grows to the list's height.
+void MainMenuPagesTest::theEndOfTwoHundredThousandAreasIsReached()
+{
+    QFETCH(QSize, window);
+    openMainMenu(window, twoCompanies("owner"), {"a"});
+    QList<SimpleGrowingAreaModel> areas;
+    areas.reserve(200'000);
+    for (int i = 0; i < 200'000; ++i) {
+        SimpleGrowingAreaModel area;
+        area.id = QStringLiteral("b%1").arg(i);
+        area.name = QStringLiteral("Area b%1").arg(i);
+        areas.append(area);
+    }
+    _menu->growingAreas = areas;
+    widget_helpers::settle();
+
+    QAbstractScrollArea *scroll = shown<WarmhouseVerticalList>()->scrollArea();
+    QScrollBar *bar = scroll->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    widget_helpers::settle();
+    WarmhouseCard *last = nullptr;
+    for (WarmhouseCard *card : allShown<WarmhouseCard>())
+        if (card->growingAreaId() == u"b199999")
+            last = card;
+    QVERIFY(last);
+    QVERIFY(scroll->viewport()->rect().contains(QRect(last->mapTo(scroll->viewport(), QPoint()), last->size())));
+    QVERIFY(shown<WarmhouseAddCard>());
+    QVERIFY(allShown<WarmhouseCard>().size() < 40);
+    for (const QWidget *widget : shown<WarmhouseVerticalList>()->findChildren<QWidget *>())
+        QVERIFY2(widget->height() <= 4 * window.height(), widget->metaObject()->className());
 }
 
 void MainMenuPagesTest::guidesOpenTheirVideo()

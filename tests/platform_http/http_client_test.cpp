@@ -876,6 +876,58 @@ private slots:
         QCOMPARE(describe(sendNow(client, HttpRequest{.url = "/small"})), QStringLiteral("response 200"));
     }
 
+    // A body sent without a length, in chunks of any size and at any pace, is counted as it
+    // arrives: one over the limit is refused every time, however its last bytes fall between
+    // the network layer's progress reports (at most one every 100 ms, the last one after the
+    // reply finished); one at the limit is read whole. Each row is sent many times, since a
+    // count that misses a path lets a body through only now and then.
+    void chunkedBodiesOverTheLimitAreRefusedEveryTime_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<int>("pauseMs");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<bool>("accepted");
+        const int limit = 4096;
+        for (const int chunk : {1, 7, 1000, limit - 1, limit, limit + 1, 10 * limit}) {
+            QTest::addRow("one byte over, chunks of %d at once", chunk) << limit + 1 << chunk << 0 << 20 << false;
+            QTest::addRow("ten times the limit, chunks of %d at once", chunk) << 10 * limit << chunk << 0 << 20 << false;
+        }
+        QTest::newRow("at the limit, one-byte chunks") << limit << 1 << 0 << 5 << true;
+        QTest::newRow("at the limit, two chunks 120 ms apart") << limit << limit / 2 << 120 << 2 << true;
+        QTest::newRow("one byte over, 1,000 bytes every 5 ms") << limit + 1 << 1000 << 5 << 5 << false;
+        QTest::newRow("one byte over, the last byte 120 ms late") << limit + 1 << limit << 120 << 3 << false;
+        QTest::newRow("three times over, half the limit every 120 ms") << 3 * limit << limit / 2 << 120 << 2 << false;
+    }
+    void chunkedBodiesOverTheLimitAreRefusedEveryTime()
+    {
+        QFETCH(int, size);
+        QFETCH(int, chunk);
+        QFETCH(int, pauseMs);
+        QFETCH(int, runs);
+        QFETCH(bool, accepted);
+        FakeBackend backend;
+        backend.on("GET", "/big", FakeReply::raw(200, QByteArray(size, 'x')).inChunks(chunk, std::chrono::milliseconds(pauseMs)));
+        backend.on("GET", "/small", FakeReply::raw(200, "small").inChunks(2));
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl(), .maxReplyBytes = 4096});
+
+        for (int run = 0; run < runs; ++run) {
+            const Outcome outcome = sendNow(client, HttpRequest{.url = "/big"});
+            if (accepted) {
+                const auto *response = std::get_if<HttpResponse>(&outcome);
+                QVERIFY2(response, qPrintable(QStringLiteral("run %1: %2").arg(run).arg(describe(outcome))));
+                QCOMPARE(response->rawBody, QByteArray(size, 'x'));
+                continue;
+            }
+            const auto *error = std::get_if<HttpError>(&outcome);
+            QVERIFY2(error, qPrintable(QStringLiteral("run %1: %2").arg(run).arg(describe(outcome))));
+            QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
+            QVERIFY(!error->response());
+            QVERIFY2(error->message().contains(u"larger than 4096"), qPrintable(error->message()));
+        }
+        QCOMPARE(describe(sendNow(client, HttpRequest{.url = "/small"})), QStringLiteral("response 200"));
+    }
+
     // Whatever an interceptor writes with the text forms of headers and errors, the
     // credential stays out of the log.
     void authorizationValueNeverLogged()

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -104,22 +105,22 @@ HeaderFields parsedFields(const QByteArray &block)
 FakeReply FakeReply::json(int status, const QJsonValue &body)
 {
     const QByteArray wrapped = QJsonDocument(QJsonArray{body}).toJson(QJsonDocument::Compact);
-    return {status, wrapped.mid(1, wrapped.size() - 2), {{"Content-Type", "application/json"}}, {}, false};
+    return {.status = status, .body = wrapped.mid(1, wrapped.size() - 2), .headers = {{"Content-Type", "application/json"}}};
 }
 
 FakeReply FakeReply::raw(int status, QByteArray body, QByteArray contentType)
 {
-    return {status, std::move(body), {{"Content-Type", std::move(contentType)}}, {}, false};
+    return {.status = status, .body = std::move(body), .headers = {{"Content-Type", std::move(contentType)}}};
 }
 
 FakeReply FakeReply::empty(int status)
 {
-    return {status, {}, {}, {}, false};
+    return {.status = status};
 }
 
 FakeReply FakeReply::dropped()
 {
-    return {0, {}, {}, {}, true};
+    return {.status = 0, .drop = true};
 }
 
 FakeReply FakeReply::delayed(std::chrono::milliseconds by) const
@@ -133,6 +134,22 @@ FakeReply FakeReply::withHeader(QByteArray name, QByteArray value) const
 {
     FakeReply copy = *this;
     copy.headers.append({std::move(name), std::move(value)});
+    return copy;
+}
+
+FakeReply FakeReply::inChunks(qsizetype size, std::chrono::milliseconds between) const
+{
+    FakeReply copy = *this;
+    copy.pieceSize = size;
+    copy.pause = between;
+    copy.chunked = true;
+    return copy;
+}
+
+FakeReply FakeReply::cutOffAfter(qsizetype bodyBytes) const
+{
+    FakeReply copy = *this;
+    copy.cutAfter = bodyBytes;
     return copy;
 }
 
@@ -347,15 +364,53 @@ void FakeBackend::answer(const std::shared_ptr<Connection> &connection, const Fa
         socket->abort();
         return;
     }
-    QByteArray message = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     for (const auto &[name, value] : reply.headers)
-        message += name + ": " + value + "\r\n";
-    message += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    message += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
-    message += "\r\n" + reply.body;
-    socket->write(message);
-    if (close)
-        socket->disconnectFromHost();
+        head += name + ": " + value + "\r\n";
+    if (reply.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
+    socket->write(head + "\r\n");
+    writeBody(connection, reply, 0, close);
+}
+
+void FakeBackend::writeBody(const std::shared_ptr<Connection> &connection, const FakeReply &reply, qsizetype offset,
+                            bool close)
+{
+    QTcpSocket *socket = connection->socket;
+    const qsizetype end = reply.cutAfter >= 0 ? std::min(reply.cutAfter, reply.body.size()) : reply.body.size();
+    const qsizetype piece = reply.pieceSize > 0 ? reply.pieceSize : std::max<qsizetype>(1, end);
+    while (offset < end) {
+        const QByteArray part = reply.body.mid(offset, std::min(piece, end - offset));
+        socket->write(reply.chunked ? QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n" : part);
+        offset += part.size();
+        if (offset < end && reply.pause.count() > 0) {
+            connection->answering = true; // later requests on this connection wait
+            QTimer::singleShot(reply.pause, socket, [this, connection, reply, offset, close] {
+                writeBody(connection, reply, offset, close);
+            });
+            return;
+        }
+    }
+    if (reply.cutAfter >= 0) {
+        socket->disconnectFromHost(); // what was written still goes out
+        return;
+    }
+    if (reply.chunked)
+        socket->write("0\r\n\r\n");
+    endAnswer(connection, close);
+}
+
+void FakeBackend::endAnswer(const std::shared_ptr<Connection> &connection, bool close)
+{
+    if (close) {
+        connection->socket->disconnectFromHost();
+        return;
+    }
+    if (std::exchange(connection->answering, false))
+        readFrom(connection);
 }
 
 FakeReply FakeBackend::replyTo(const RecordedRequest &request)

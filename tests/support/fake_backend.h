@@ -25,6 +25,13 @@ struct FakeReply {
     HeaderFields headers{};
     std::chrono::milliseconds delay{0};
     bool drop = false;  // close the connection instead of answering
+    // How the body goes out: at once (0), or in pieces of this many bytes, `pause` apart.
+    qsizetype pieceSize = 0;
+    std::chrono::milliseconds pause{0};
+    // Transfer-Encoding: chunked (one chunk a piece) instead of a Content-Length.
+    bool chunked = false;
+    // Close the connection after this many bytes of the body (the rest never comes); -1: none.
+    qsizetype cutAfter = -1;
 
     static FakeReply json(int status, const QJsonValue &body);
     static FakeReply raw(int status, QByteArray body, QByteArray contentType = "text/plain");
@@ -33,6 +40,9 @@ struct FakeReply {
 
     FakeReply delayed(std::chrono::milliseconds by) const;
     FakeReply withHeader(QByteArray name, QByteArray value) const;
+    // The body sent in chunks of pieceSize bytes (the last one may be shorter), pause apart.
+    FakeReply inChunks(qsizetype pieceSize, std::chrono::milliseconds pause = {}) const;
+    FakeReply cutOffAfter(qsizetype bodyBytes) const;
 };
 
 // Table columns of replies (QTest::addColumn<FakeReply>, QList<FakeReply>).
@@ -70,7 +80,8 @@ struct RecordedRequest {
 //
 // Qt's network layer may send a GET again on a new connection when a connection closes
 // before any byte of the answer came, so a dropped GET can be recorded more than once.
-// Bodies must come with a Content-Length (the client under test always sends one).
+// Request bodies must come with a Content-Length (the client under test always sends one);
+// a reply may go out chunked, in pieces, or cut off.
 class FakeBackend : public QObject {
     Q_OBJECT
 public:
@@ -104,6 +115,9 @@ private:
     void accept();
     void readFrom(const std::shared_ptr<Connection> &connection);
     void answer(const std::shared_ptr<Connection> &connection, const FakeReply &reply, bool close);
+    // Writes the body from offset on, piece by piece; reads the next request once it is all out.
+    void writeBody(const std::shared_ptr<Connection> &connection, const FakeReply &reply, qsizetype offset, bool close);
+    void endAnswer(const std::shared_ptr<Connection> &connection, bool close);
     FakeReply replyTo(const RecordedRequest &request);
 
     bool _tls = false;

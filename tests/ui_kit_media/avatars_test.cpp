@@ -283,12 +283,36 @@ private slots:
         QCOMPARE(backend.requestsTo("GET", "/a.png").size(), 1);
     }
 
+    // A picture larger than the whole cache is not read, however it is sent; a small one is.
+    void bodyLargerThanTheLimitIsNotRead_data()
+    {
+        QTest::addColumn<int>("chunk"); // 0: with its length
+        QTest::addColumn<bool>("small");
+        QTest::newRow("with its length") << 0 << false;
+        QTest::newRow("chunked, all at once") << 512 << false;
+        QTest::newRow("chunked, one byte a chunk") << 1 << false;
+        QTest::newRow("a small picture, chunked") << 64 << true;
+    }
     void bodyLargerThanTheLimitIsNotRead()
     {
+        QFETCH(int, chunk);
+        QFETCH(bool, small);
+        // A picture that reads well, of noise so that it does not pack into a few bytes.
+        QImage noise(small ? 8 : 64, small ? 8 : 64, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb((x * 97 + y * 31) % 256, (x * y * 13) % 256, (x + y * 57) % 256));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(noise.save(&buffer, "PNG"));
+        QCOMPARE(png.size() > 1024, !small);
+
         FakeBackend backend;
-        backend.on("GET", "/huge.png", FakeReply::raw(200, QByteArray(4096, 'x'), "image/png"));
+        const FakeReply reply = FakeReply::raw(200, png, "image/png");
+        backend.on("GET", "/picture.png", chunk > 0 ? reply.inChunks(chunk) : reply);
         NetworkImageCache cache(1024);
-        QVERIFY(runTask(cache.image(backend.baseUrl() + "/huge.png")).isNull());
+        QCOMPARE(runTask(cache.image(backend.baseUrl() + "/picture.png")).isNull(), !small);
     }
 
     // After an upload the address is removed: the next view fetches the new picture, and a

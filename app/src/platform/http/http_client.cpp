@@ -1,5 +1,6 @@
 #include "platform/http/http_client.h"
 
+#include "platform/http/reply_body_limit.h"
 #include "platform/http/reply_watch.h"
 #include "platform/services/application_end.h"
 
@@ -57,6 +58,11 @@ HttpError cancelled(HttpRequest request)
 int defaultPort(const QString &scheme)
 {
     return scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1;
+}
+
+QString bodyOverLimit(qint64 maxBytes)
+{
+    return QStringLiteral("The reply body is larger than %1 bytes").arg(maxBytes);
 }
 
 HttpError closedClientError(HttpRequest request)
@@ -297,6 +303,9 @@ QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
     case ReplyWatch::Stop::None:
         break;
     }
+    // The last bytes may have come with the end of the reply, after the last count.
+    if (refusal->isEmpty() && !ReplyBodyLimit::bodyFits(*reply, _options.maxReplyBytes))
+        *refusal = bodyOverLimit(_options.maxReplyBytes);
     if (!refusal->isEmpty())
         co_return HttpError(HttpError::Kind::BadResponse, *refusal, std::move(request));
     ResponseStep outcome = outcomeOf(*reply, request);
@@ -374,20 +383,9 @@ void HttpClient::keepRedirectsWithinOrigin(QNetworkReply *reply, const QUrl &ori
 
 void HttpClient::refuseBodiesOver(QNetworkReply *reply, qint64 maxBytes, std::shared_ptr<QString> refusal)
 {
-    const auto refuse = [reply, maxBytes, refusal](qint64 size) {
-        if (size <= maxBytes || !refusal->isEmpty() || reply->isFinished())
-            return;
-        *refusal = QStringLiteral("The reply body is larger than %1 bytes").arg(maxBytes);
-        reply->abort();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
-        bool known = false;
-        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known)
-            refuse(announced);
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [refuse](qint64 received, qint64) {
-        refuse(received);
+    ReplyBodyLimit::watch(reply, maxBytes, [refusal, maxBytes] {
+        if (refusal->isEmpty())
+            *refusal = bodyOverLimit(maxBytes);
     });
 }
 

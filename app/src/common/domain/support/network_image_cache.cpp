@@ -1,5 +1,6 @@
 #include "common/domain/support/network_image_cache.h"
 
+#include "platform/http/reply_body_limit.h"
 #include "platform/services/application_end.h"
 
 #include <QCoroNetworkReply>
@@ -96,17 +97,15 @@ QCoro::Task<QImage> NetworkImageCache::fetch(QString address)
     QNetworkRequest request{QUrl(address)};
     request.setTransferTimeout(transferTimeoutMs);
     QNetworkReply *reply = _network->get(request);
-    const qint64 limit = _limit;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64) {
-        if (received > limit)
-            reply->abort();
-    });
+    // A picture larger than the whole cache would not be kept anyway.
+    ReplyBodyLimit::watch(reply, _limit, [] {});
     co_await reply;
     if (!*alive)
         co_return QImage(); // the reply went with the cache
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299
+        || !ReplyBodyLimit::bodyFits(*reply, _limit))
         co_return QImage();
     co_return QImage::fromData(reply->readAll());
 }

@@ -4,6 +4,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "inner_page/page/sensors_in_warmhouse/sensors_log.h"
+#include "platform/http/http_client.h"
 
 #include <QBuffer>
 #include <QMovie>
@@ -86,6 +87,10 @@ void GifImageWithCustomLoader::onReadyRead()
 {
     if (!_reply)
         return;
+    if (_bytes.size() + _reply->bytesAvailable() > HttpClientOptions::defaultMaxReplyBytes) {
+        _reply->abort(); // no animation is that large; finished shows the failure
+        return;
+    }
     _bytes += _reply->readAll();
     const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
     const qint64 total = length.isValid() ? length.toLongLong() : -1;
@@ -104,7 +109,8 @@ void GifImageWithCustomLoader::onFinished()
     reply->deleteLater();
     _spin->stop();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || (status != 0 && (status < 200 || status >= 300))) {
+    if (reply->error() != QNetworkReply::NoError || (status != 0 && (status < 200 || status >= 300))
+        || _bytes.size() + reply->bytesAvailable() > HttpClientOptions::defaultMaxReplyBytes) {
         qCInfo(lcSensors) << "guide animation not loaded:" << status << reply->errorString();
         _state = State::failed;
         emit stateChanged();

@@ -7,14 +7,13 @@
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/video_guides/main_menu_video_guides_section.h"
 #include "main_menu/presentation/views/server_unavailable_state.h"
-#include "main_menu/presentation/views/warmhouse_card_grid.h"
+#include "main_menu/presentation/views/warmhouse_card_scroll.h"
 #include "main_menu/presentation/views/warmhouse_cards.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -24,7 +23,7 @@
 WarmhouseVerticalList::WarmhouseVerticalList(MainMenuController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
-    , _scroll(new QScrollArea(this))
+    , _scroll(new WarmhouseCardScroll(this))
     , _deferred(this, [this] { rebuild(); }, &controller)
     , _effect(this, [this] { render(); })
 {
@@ -32,14 +31,17 @@ WarmhouseVerticalList::WarmhouseVerticalList(MainMenuController &controller, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_scroll);
     _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->viewport()->setAutoFillBackground(false);
     QPointer<MainMenuController> guard(&controller);
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [guard](int value) {
         if (guard)
             guard->setWarmhouseListScrolled(value > 0);
     });
+}
+
+QAbstractScrollArea *WarmhouseVerticalList::scrollArea() const
+{
+    return _scroll;
 }
 
 double WarmhouseVerticalList::listPadding() const
@@ -95,13 +97,9 @@ void WarmhouseVerticalList::rebuild()
     const WarmhouseCardLayout layout = resolvedLayout();
     const double padding = listPadding();
     const Frame frame = currentFrame();
-    if (frame.state == State::content && _cards && frame == _builtFrame) {
+    if (frame.state == State::content && _scroll->head() && frame == _builtFrame) {
         // Another company's areas: the guides, the banner and the page around the cards stand.
-        QWidget *cards = buildCards(layout, padding);
-        delete _cards->parentWidget()->layout()->replaceWidget(_cards, cards);
-        delete _cards;
-        _cards = cards;
-        cards->show();
+        setCards(layout, padding);
         _scroll->verticalScrollBar()->setValue(scrolled);
         return;
     }
@@ -120,19 +118,21 @@ void WarmhouseVerticalList::rebuild()
         column->addWidget(new RadavivuvUkeletonCard(layout, content), 0, Qt::AlignLeft | Qt::AlignTop);
         column->addStretch(1);
     } else {
-        content = buildContent(layout, padding);
+        content = buildHead(layout, padding);
     }
-    _scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget turned it on
+    _scroll->clearCards();
+    _scroll->setHead(content);
+    if (frame.state == State::content)
+        setCards(layout, padding);
     _scroll->verticalScrollBar()->setValue(scrolled);
 }
 
-QWidget *WarmhouseVerticalList::buildContent(const WarmhouseCardLayout &layout, double padding)
+QWidget *WarmhouseVerticalList::buildHead(const WarmhouseCardLayout &layout, double padding)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     const int side = int(padding);
-    column->setContentsMargins(0, layout.isGrid ? side : 0, 0, side);
+    column->setContentsMargins(0, layout.isGrid ? side : 0, 0, 0);
     column->setSpacing(0);
     if (NetworkStatusGetter::connectionMode().value() == AppConnectionMode::offline) {
         if (!layout.isGrid)
@@ -148,13 +148,10 @@ QWidget *WarmhouseVerticalList::buildContent(const WarmhouseCardLayout &layout, 
         column->addSpacing(4);
     column->addWidget(new MainMenuVideoGuidesSection(padding, content));
     column->addSpacing(layout.isGrid ? 32 : 30);
-    _cards = buildCards(layout, padding);
-    column->addWidget(_cards);
-    column->addStretch(1);
     return content;
 }
 
-QWidget *WarmhouseVerticalList::buildCards(const WarmhouseCardLayout &layout, double padding)
+void WarmhouseVerticalList::setCards(const WarmhouseCardLayout &layout, double padding)
 {
     QPointer<MainMenuController> guard(&_controller);
     const QList<SimpleGrowingAreaModel> areas = _controller.growingAreas.value();
@@ -166,7 +163,7 @@ QWidget *WarmhouseVerticalList::buildCards(const WarmhouseCardLayout &layout, do
         const double cardWidth = layout.cardWidth.value_or(available);
         columns = std::max(1, int(std::floor((available + WarmhouseCardLayout::gap) / (cardWidth + WarmhouseCardLayout::gap))));
     }
-    // Only the cards in view are made; the grid asks for each as it comes into reach.
+    // Only the cards in view are made; the scroll asks for each as it comes into reach.
     auto makeCard = [guard, areas, layout, mayAdd](qsizetype index, QWidget *parent) -> QWidget * {
         if (index == areas.size())
             return new WarmhouseAddCard(!areas.isEmpty(), layout, [guard] {
@@ -187,6 +184,6 @@ QWidget *WarmhouseVerticalList::buildCards(const WarmhouseCardLayout &layout, do
             },
             parent);
     };
-    return new WarmhouseCardGrid(*_scroll, {.layout = layout, .columns = columns, .sidePadding = int(padding)},
-                                 areas.size() + (mayAdd ? 1 : 0), std::move(makeCard));
+    _scroll->setCards({.layout = layout, .columns = columns, .sidePadding = int(padding), .bottomPadding = int(padding)},
+                      areas.size() + (mayAdd ? 1 : 0), std::move(makeCard));
 }

@@ -12,7 +12,8 @@
 #include <optional>
 
 class MainMenuController;
-class QScrollArea;
+class WarmhouseCardScroll;
+class QAbstractScrollArea;
 
 // The growing areas of the selected company as the main menu shows them: the
 // server-unavailable view, a skeleton card while the first list loads, or the guides and
@@ -26,7 +27,7 @@ public:
     // Side padding of the list, its cards and the guides for this window.
     double listPadding() const;
     WarmhouseCardLayout resolvedLayout() const;
-    QScrollArea *scrollArea() const { return _scroll; }
+    QAbstractScrollArea *scrollArea() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -46,14 +47,14 @@ private:
     Frame currentFrame() const;
     void render();
     void rebuild();
-    QWidget *buildContent(const WarmhouseCardLayout &layout, double padding);
-    QWidget *buildCards(const WarmhouseCardLayout &layout, double padding);
+    // The page above the cards: the offline banner and the guides.
+    QWidget *buildHead(const WarmhouseCardLayout &layout, double padding);
+    void setCards(const WarmhouseCardLayout &layout, double padding);
 
     MainMenuController &_controller;
-    QScrollArea *_scroll;
+    WarmhouseCardScroll *_scroll;
     int _builtWidth = -1;
     std::optional<Frame> _builtFrame;
-    QPointer<QWidget> _cards; // in the content built for _builtFrame
     DeferredRebuild _deferred;
     Effect _effect;
 };

@@ -123,6 +123,38 @@ NoAccessForThisRole::NoAccessForThisRole(const QString &roleType, QWidget *paren
 {
 }
 
+QString AcceptInvitationDialog::shownCompanyName(const QString &companyName)
+{
+    const QString whole = OutsideText::isolated(companyName);
+    QString name = whole.mid(1, whole.size() - 2); // within the isolate's two marks
+    if (name.size() > shownNameLength) {
+        qsizetype kept = shownNameLength - 1;
+        if (name.at(kept - 1).isHighSurrogate())
+            --kept; // not half a character
+        name = name.left(kept).trimmed() + QChar(0x2026);
+    }
+    // The question breaks its lines between words only: a word longer than a line of the
+    // narrowest dialog may break after every breakRun characters as well.
+    QString shown;
+    shown.reserve(name.size() + name.size() / breakRun + 2);
+    shown += whole.front();
+    int run = 0;
+    for (const QChar c : std::as_const(name)) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (!c.isLowSurrogate()) {
+            if (run == breakRun) {
+                shown += QChar(0x200B); // zero width space: a place to break
+                run = 0;
+            }
+            ++run;
+        }
+        shown += c;
+    }
+    shown += whole.back();
+    return shown;
+}
+
 AcceptInvitationDialog::AcceptInvitationDialog(const QString &companyName, const QString &roleType,
                                                std::function<void()> onAccept, std::function<void()> onDecline,
                                                QWidget *parent)
@@ -133,8 +165,15 @@ AcceptInvitationDialog::AcceptInvitationDialog(const QString &companyName, const
                     .title = text("accept_invitation_title"),
                     // The name is the link's own text: nothing has checked it before joining, the
                     // sentence says so, and the name is isolated so it cannot reorder the sentence.
-                    .description = text("accept_invitation_description", OutsideText::isolated(companyName),
+                    .description = text("accept_invitation_description", shownCompanyName(companyName),
                                         RoleType::title(roleType))},
                    parent)
 {
+    // A long name is cut so that the sentence saying it is not checked stays in view; the
+    // whole name is a pointer's rest away.
+    const QString whole = OutsideText::isolated(companyName);
+    if (whole.size() - 2 > shownNameLength) {
+        if (auto *header = findChild<CustomDialogHeaderText *>())
+            header->description()->setToolTip(whole);
+    }
 }

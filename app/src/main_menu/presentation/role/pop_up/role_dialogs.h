@@ -65,4 +65,11 @@ class AcceptInvitationDialog : public CustomDialog {
 public:
     AcceptInvitationDialog(const QString &companyName, const QString &roleType, std::function<void()> onAccept,
                            std::function<void()> onDecline, QWidget *parent = nullptr);
+
+    // The name as the question shows it: isolated, cut with an ellipsis after
+    // shownNameLength characters (the whole name is the question's tooltip then), and free
+    // to break inside a word of more than breakRun characters.
+    static QString shownCompanyName(const QString &companyName);
+    static constexpr qsizetype shownNameLength = 60;
+    static constexpr int breakRun = 16;
 };
