@@ -153,12 +153,22 @@ private slots:
         QCOMPARE(_f->navigator.currentRoute(), QStringLiteral("/"));
     }
 
-    void growingAreaSwitchReturnsToTheList()
+    // The switch ends the old area's editor: the next map opened shows the new area's section,
+    // and an edit can no longer reach the old one.
+    void growingAreaSwitchReturnsToTheListAndEndsTheEditor()
     {
         openArea();
         _f->serveArea("a2", {"s5"});
+        backend().on("GET", techmap_json::mapPath("m1"), reply(200, mapM1()));
+        TechmapLayout layout(*_tab, *_inner, true, &_f->host);
+        layout.resize(1000, 700);
+        layout.show();
         _tab->toSelectStepPage(_inner->sections.value().at(0));
+        widget_helpers::settle();
         QVERIFY(_tab->isCustomizationOpen());
+        QVERIFY(InnerPageFixture::registry().isRegistered<ChooseStepController>());
+        QVERIFY(InnerPageFixture::waitUntil([] { return !InnerPageFixture::registry().find<ChooseStepController>()->isPageLoading.value(); }));
+
         SimpleGrowingAreaModel other;
         other.id = "a2";
         other.name = QStringLiteral("Area a2");
@@ -167,8 +177,36 @@ private slots:
         QVERIFY(InnerPageFixture::loaded(*_inner));
         QCOMPARE(_tab->subPageStack.value().size(), 1);
         QVERIFY(!_tab->isCustomizationOpen());
+        QVERIFY(!InnerPageFixture::registry().isRegistered<ChooseStepController>());
         // The section load reset the flags to the new area's one section.
         QCOMPARE(_tab->sectionButtonLoading.value(), QList<bool>{false});
+
+        _tab->toSelectStepPage(_inner->sections.value().at(0));
+        widget_helpers::settle();
+        QVERIFY(layout.editorPage());
+        const ChooseStepController *editor = InnerPageFixture::registry().find<ChooseStepController>();
+        QCOMPARE(editor->section.value()->id, QStringLiteral("s5"));
+        QCOMPARE(editor->growingArea().id, QStringLiteral("a2"));
+    }
+
+    // A next-stage dialog still being prepared when the area is switched never opens; the
+    // new area's card that now has the same index keeps its own state.
+    void nextStageDialogOfTheAreaLeftNeverOpens()
+    {
+        openArea();
+        _f->serveArea("a2", {"s5", "s6"});
+        backend().on("GET", techmap_json::mapPath("m1"), reply(200, mapM1()).delayed(std::chrono::milliseconds(400)));
+        auto preparing = _tab->getNextTechmapStepDialog(1, sectionAt("s2", "st2"));
+        QVERIFY(_tab->isButtonLoading(1));
+        SimpleGrowingAreaModel other;
+        other.id = "a2";
+        runTask(_inner->updateWarmhouseData(other));
+        QVERIFY(InnerPageFixture::loaded(*_inner));
+        _tab->buttonLoadingStart(1); // the new area's second card prepares its own dialog
+        runTask(std::move(preparing));
+        widget_helpers::settle();
+        QVERIFY(!stack().contains(toNextStepDialogName));
+        QVERIFY(_tab->isButtonLoading(1));
     }
 
     void buttonFlags()
