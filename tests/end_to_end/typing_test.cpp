@@ -14,7 +14,9 @@
 #include "common/utils/routes/wizard_arguments.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/app_bars/additional_app_bar_with_loading.h"
 #include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/checkbox/custom_switch.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_settings/company_form_page.h"
@@ -689,6 +691,7 @@ private slots:
         QTest::addColumn<QString>("running");
         QTest::newRow("the map editor open") << QStringLiteral("editor");
         QTest::newRow("a next-stage dialog being prepared") << QStringLiteral("next stage");
+        QTest::newRow("a weather-service save on its way") << QStringLiteral("weather");
     }
 
     void switchingTheAreaLeavesNothingOfTheOld()
@@ -700,8 +703,28 @@ private slots:
         widget_helpers::settle();
         InnerGrowingAreaPageController *inner = nullptr;
         if (running == u"editor") {
-            QVERIFY(_session->openFirstMap(_app->window, left));
+            QVERIFY(_session->openFirstMap()); // North Greenhouse's
             inner = registry().find<InnerGrowingAreaPageController>();
+        } else if (running == u"weather") {
+            inner = _session->openInnerPage(left, InnerPageController::techmap);
+            QVERIFY(inner);
+            inner->openSettings();
+            GrowingAreaSettingsDialog *dialog = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((dialog = shown<GrowingAreaSettingsDialog>(_app->window)) != nullptr, slow);
+            dialog->controller()->openWeatherServiceSettings();
+            QPointer<CustomSwitch> toggle;
+            QTRY_VERIFY_WITH_TIMEOUT((toggle = dialog->rightPanel()->findChild<CustomSwitch *>("weatherSwitch_precipitation"))
+                                         && toggle->isVisible(),
+                                     slow);
+            auto *header = shown<AdditionalAppBarWithLoading>(*dialog->rightPanel());
+            QVERIFY(header);
+            // The save the toggle sends on closing answers a while later.
+            FaultControl faults(*_backend);
+            QVERIFY(faults.place({.method = "PUT", .path = QStringLiteral("/scada/api/v1/growing-areas/{}/meteo-indicators"),
+                                  .fault = QStringLiteral("delay"), .delayMs = 2000, .count = 1}));
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QTest::mouseClick(header->closeButton(), Qt::LeftButton, {}, header->closeButton()->rect().center());
+            QTRY_VERIFY_WITH_TIMEOUT(!shown<GrowingAreaSettingsDialog>(_app->window), slow);
         } else {
             inner = _session->openInnerPage(left, InnerPageController::techmap);
             QVERIFY(inner);
@@ -719,8 +742,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(inner->currentGrowingAreaIdOrEmpty() == openedId && !inner->isPageLoading.value()
                                      && !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(),
                                  slow);
+        const QStringList codes = inner->indicators().meteoIndicators.value();
         QTest::qWait(pastTheAutosave); // what the old area had on its way has come
         QVERIFY2(!Navigator::instance()->stack().contains(toNextStepDialogName), "the old area's next-stage dialog opened");
+        QCOMPARE(inner->indicators().meteoIndicators.value(), codes);
         QVERIFY2(!registry().isRegistered<ChooseStepController>(), "the old area's map editor stayed");
 
         // The first card of the new area opens its own section's map.

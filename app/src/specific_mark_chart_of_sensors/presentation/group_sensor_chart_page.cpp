@@ -728,9 +728,9 @@ void GroupSensorChartPage::openSensorSettingsDialog()
     // The inner page's list becomes this chart's indicator's (emptied, loading) before the
     // dialog shows, so it never lists the sensors another indicator left there, each with a
     // live detach.
-    std::optional<QCoro::Task<>> loading;
+    std::optional<QCoro::Task<>> sensorsLoad;
     if (chartHooks().loadSectionSensors)
-        loading.emplace(chartHooks().loadSectionSensors(_controller.mark));
+        sensorsLoad.emplace(chartHooks().loadSectionSensors(_controller.mark));
     // Read from the inner page each time the dialog is built: it names what the list shows.
     const auto title = [self] {
         const QString indicator = chartHooks().sectionSensorsTitleWithUnit ? chartHooks().sectionSensorsTitleWithUnit()
@@ -812,7 +812,7 @@ void GroupSensorChartPage::openSensorSettingsDialog()
         });
     };
     show();
-    if (!loading)
+    if (!sensorsLoad)
         return;
     launch(
         [](QCoro::Task<> load, QPointer<GroupSensorChartPage> page, std::function<void()> reshow) -> QCoro::Task<> {
@@ -825,7 +825,7 @@ void GroupSensorChartPage::openSensorSettingsDialog()
                 page->_settingsDialog->close();
             else
                 reshow();
-        }(std::move(*loading), self, show),
+        }(std::move(*sensorsLoad), self, show),
         QStringLiteral("GroupSensorChartPage.loadSectionSensors"));
 }
 
