@@ -705,6 +705,9 @@ private slots:
         if (running == u"editor") {
             QVERIFY(_session->openFirstMap()); // North Greenhouse's
             inner = registry().find<InnerGrowingAreaPageController>();
+            // The editor's page has no picker: the grower goes to a tab that has one.
+            registry().find<InnerPageController>()->onTabClick(InnerPageController::indicators);
+            widget_helpers::settle();
         } else if (running == u"weather") {
             inner = _session->openInnerPage(left, InnerPageController::techmap);
             QVERIFY(inner);
@@ -738,10 +741,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(card->bottom()->stageButton()->isLoading(), slow);
         }
         const QString openedId = _session->areaId(opened);
-        QVERIFY(_session->switchArea(_app->window, opened));
+        QVERIFY(_session->switchArea(opened));
         QTRY_VERIFY_WITH_TIMEOUT(inner->currentGrowingAreaIdOrEmpty() == openedId && !inner->isPageLoading.value()
                                      && !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(),
                                  slow);
+        registry().find<InnerPageController>()->onTabClick(InnerPageController::techmap);
+        widget_helpers::settle();
         const QStringList codes = inner->indicators().meteoIndicators.value();
         QTest::qWait(pastTheAutosave); // what the old area had on its way has come
         QVERIFY2(!Navigator::instance()->stack().contains(toNextStepDialogName), "the old area's next-stage dialog opened");
