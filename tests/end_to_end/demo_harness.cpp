@@ -24,6 +24,8 @@
 #include "tech_maps/presentation/recipes/stage_recipe_card.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
+#include "common/widgets/dropdowns/dropdown_row.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
@@ -984,18 +986,32 @@ RecipeBlock *FarmWay::openFirstRecipe(QWidget &window, const QString &areaName)
     return first;
 }
 
-bool FarmWay::switchArea(const QString &areaName)
+bool FarmWay::switchArea(QWidget &window, const QString &areaName)
 {
     auto *inner = registry().find<InnerGrowingAreaPageController>();
     const QList<SimpleGrowingAreaModel> areas = inner->getListOfGrowingAreas();
     const auto target = std::find_if(areas.cbegin(), areas.cend(),
                                      [&](const SimpleGrowingAreaModel &area) { return area.name == areaName; });
-    if (target == areas.cend())
+    GrowingAreaPicker *picker = nullptr;
+    if (target == areas.cend() || !waitUntil([&] { return (picker = shown<GrowingAreaPicker>(window)) != nullptr; }, slow))
         return false;
-    // What a row of the picker's menu runs. (The menu itself is not opened: opening it on the
-    // wide techmap tab after a stage button was pressed ends the process in Qt's property
-    // notification, a fault of its own.)
-    launch(inner->updateWarmhouseData(*target), QStringLiteral("area switch"));
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
+    // The menu lists the areas in the main menu's order, top to bottom.
+    QList<DropdownRow *> rows;
+    const auto listed = [&] {
+        rows.clear();
+        for (DropdownRow *row : window.findChildren<DropdownRow *>())
+            if (row->isVisible())
+                rows.append(row);
+        return rows.size() == areas.size();
+    };
+    if (!waitUntil(listed, slow))
+        return false;
+    std::sort(rows.begin(), rows.end(), [&window](const DropdownRow *a, const DropdownRow *b) {
+        return a->mapTo(&window, QPoint()).y() < b->mapTo(&window, QPoint()).y();
+    });
+    DropdownRow *row = rows.at(target - areas.cbegin());
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
     return waitUntil([inner, id = target->id] { return inner->isPageLoading.value() || inner->currentGrowingAreaIdOrEmpty() == id; }, slow);
 }
 

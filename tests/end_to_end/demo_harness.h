@@ -298,10 +298,10 @@ public:
     // The farm's staff page (the main menu's "employees"), its members loaded; nullptr when it
     // did not come.
     CompanyCommandPageController *openStaffPage();
-    // The open inner page switched to another growing area as the growing-area picker's menu
-    // switches it; false when the main menu lists no area of that name. Returns once the
-    // switch began: the new area loads after it.
-    bool switchArea(const QString &areaName);
+    // The open inner page switched to another growing area through the shown growing-area
+    // picker and its menu, as a person switches; false when the picker or the row did not
+    // come. Returns once the switch began: the new area loads after it.
+    bool switchArea(QWidget &window, const QString &areaName);
 
 private:
     InnerPageOpener _pages;

@@ -741,7 +741,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(card->bottom()->stageButton()->isLoading(), slow);
         }
         const QString openedId = _session->areaId(opened);
-        QVERIFY(_session->switchArea(opened));
+        QVERIFY(_session->switchArea(_app->window, opened));
         QTRY_VERIFY_WITH_TIMEOUT(inner->currentGrowingAreaIdOrEmpty() == openedId && !inner->isPageLoading.value()
                                      && !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(),
                                  slow);
