@@ -17,6 +17,9 @@
 #include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/techmap/views/techmap_dialogs.h"
 #include "inner_page/page/techmap/views/techmap_layout.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
+#include "common/widgets/text_fields/selection_field_icons.h"
+#include "platform/overlay/overlay_layer.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/tech_map_hooks.h"
 
@@ -207,6 +210,37 @@ private slots:
         widget_helpers::settle();
         QVERIFY(!stack().contains(toNextStepDialogName));
         QVERIFY(_tab->isButtonLoading(1));
+    }
+
+    // The header's growing-area picker opens its menu and shows it open, and does so again
+    // after the menu closed (its icon turns from the picker's render, inside Qt's binding
+    // evaluation, where the turn once corrupted the flag's observers and ended the process).
+    void growingAreaPickerOpensItsMenuAgainAndAgain()
+    {
+        openArea();
+        InnerPageHooks::installed().growingAreas = [] {
+            QList<SimpleGrowingAreaModel> areas;
+            for (const char *id : {"a1", "a2"}) {
+                SimpleGrowingAreaModel area;
+                area.id = QString::fromLatin1(id);
+                area.name = QStringLiteral("Area ") + area.id;
+                areas.append(area);
+            }
+            return areas;
+        };
+        auto *picker = new GrowingAreaPicker(*_inner, 150, 34, QMargins(12, 8, 12, 8), &_f->host);
+        picker->setGeometry(10, 10, 150, 34);
+        picker->show();
+        widget_helpers::settle();
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
+            widget_helpers::settle();
+            QVERIFY(_inner->isGrowingAreaMenuOpen.value());
+            QVERIFY(picker->findChild<SelectionFieldIcon *>()->isOpen());
+            QVERIFY(_f->navigator.overlay().closeTopmost());
+            widget_helpers::settle();
+            QVERIFY(!_inner->isGrowingAreaMenuOpen.value());
+        }
     }
 
     void buttonFlags()

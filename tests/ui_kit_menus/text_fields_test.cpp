@@ -10,7 +10,6 @@
 #include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/text_fields/limited_input_field.h"
 #include "common/widgets/text_fields/selection_field_icons.h"
-#include "platform/state/effect.h"
 #include "common/widgets/text/styled_label.h"
 
 #include <QLineEdit>
@@ -256,27 +255,6 @@ private slots:
         QCOMPARE(icon.angle(), 0.0);
         CupertinoSelectionFieldIcon turning(true);
         QCOMPARE(turning.angle(), 90.0);
-    }
-
-    // A view sets its icon from its render, inside Qt's binding evaluation, on a flag of its
-    // controller (a menu's open flag): every later change of the flag still reaches the view,
-    // and the icon turns.
-    void iconSetFromARenderFollowsTheFlag()
-    {
-        QProperty<bool> open{false};
-        QWidget view;
-        auto *icon = new CupertinoSelectionFieldIconUpDown(false, 14, std::nullopt, &view);
-        int renders = 0;
-        const Effect effect(&view, [&] {
-            ++renders;
-            icon->setOpen(open.value());
-        });
-        open = true;
-        open = false;
-        open = true;
-        QCOMPARE(renders, 4);
-        QVERIFY(icon->isOpen());
-        QTRY_COMPARE(icon->angle(), 180.0);
     }
 };
 
