@@ -164,7 +164,7 @@ private slots:
             QStringLiteral("buildGrowingAreaStepScreen"),
             QStringLiteral("releaseGrowingAreaStepControllers"),
             QStringLiteral("generateTechmapLists"),
-            QStringLiteral("resetTechmapSubPage"),
+            QStringLiteral("leaveTechmapGrowingArea"),
             QStringLiteral("addHousekind"),
             QStringLiteral("isTechmapCustomizationOpen"),
             QStringLiteral("buildTechmapEditor"),

@@ -203,6 +203,45 @@ private slots:
         QVERIFY(!search->isLoadingMore());
     }
 
+    // A next page asked while the new text waits for its query extends nothing: the list
+    // then holds rows 0 to 39 of the new text, in order.
+    void nextPageWhileTheNewTextWaits()
+    {
+        backend().on("GET", varietiesPath, [](const RecordedRequest &request) {
+            const QString text = request.queryValue(QStringLiteral("search_query"));
+            const int offset = request.queryValue(QStringLiteral("offset")).toInt();
+            QJsonArray rows;
+            for (int i = offset; i < offset + 20; ++i)
+                rows.append(QJsonObject{{QStringLiteral("id"), text + QString::number(i)},
+                                        {QStringLiteral("title"), text},
+                                        {QStringLiteral("crop_id"), QStringLiteral("tomato")}});
+            FakeReply answer = reply(200, rows);
+            return offset == 0 ? answer : answer.delayed(std::chrono::milliseconds(300));
+        });
+        KindsSearchController *search = openSearch();
+        type(search, QStringLiteral("old"));
+        _fx->advance(std::chrono::milliseconds(710));
+        QVERIFY(_fx->waitFor([search] { return search->varieties.value().size() == 20; }));
+        runTask(search->loadMore());
+        QCOMPARE(search->varieties.value().size(), 40);
+
+        type(search, QStringLiteral("new"));
+        launch(search->loadMore(), QStringLiteral("next page"));
+        _fx->advance(std::chrono::milliseconds(710));
+        QVERIFY(_fx->waitFor([search] {
+            return !search->varieties.value().isEmpty() && search->varieties.value().first().id == u"new0";
+        }));
+        QTest::qWait(400); // a next page asked in the wait would have come by now
+        runTask(search->loadMore());
+        QStringList ids;
+        for (const VarietyModel &variety : search->varieties.value())
+            ids.append(variety.id);
+        QStringList expected;
+        for (int i = 0; i < 40; ++i)
+            expected.append(QStringLiteral("new") + QString::number(i));
+        QCOMPARE(ids, expected);
+    }
+
     // Choosing fills the field without a search; Next hands the flow on with the variety.
     void choosingHandsTheVarietyOn()
     {

@@ -25,6 +25,8 @@
 #include "tech_maps/presentation/recipes/stage_recipe_card.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
+#include "common/widgets/dropdowns/dropdown_row.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
@@ -585,11 +587,11 @@ QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnviron
 }
 
 void startSignedInFarm(const QTemporaryDir &root, const QString &email, std::unique_ptr<DemoBackendProcess> &backend,
-                       std::unique_ptr<RunningApp> &app)
+                       std::unique_ptr<RunningApp> &app, const QStringList &backendArguments)
 {
     QVERIFY(root.isValid());
     backend = std::make_unique<DemoBackendProcess>(root.filePath(QStringLiteral("demo")));
-    QVERIFY2(backend->start(), qPrintable(backend->errorText()));
+    QVERIFY2(backend->start(backendArguments), qPrintable(backend->errorText()));
     QDir(root.path()).mkpath(QStringLiteral("home"));
     QProcessEnvironment environment = backend->applicationEnvironment(root.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + root.filePath(QStringLiteral("no-bus")));
@@ -1011,6 +1013,35 @@ RecipeBlock *FarmWay::openFirstRecipe(QWidget &window, const QString &areaName)
         return false;
     }, slow);
     return first;
+}
+
+bool FarmWay::switchArea(QWidget &window, const QString &areaName)
+{
+    auto *inner = registry().find<InnerGrowingAreaPageController>();
+    const QList<SimpleGrowingAreaModel> areas = inner->getListOfGrowingAreas();
+    const auto target = std::find_if(areas.cbegin(), areas.cend(),
+                                     [&](const SimpleGrowingAreaModel &area) { return area.name == areaName; });
+    GrowingAreaPicker *picker = nullptr;
+    if (target == areas.cend() || !waitUntil([&] { return (picker = shown<GrowingAreaPicker>(window)) != nullptr; }, slow))
+        return false;
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
+    // The menu lists the areas in the main menu's order, top to bottom.
+    QList<DropdownRow *> rows;
+    const auto listed = [&] {
+        rows.clear();
+        for (DropdownRow *row : window.findChildren<DropdownRow *>())
+            if (row->isVisible())
+                rows.append(row);
+        return rows.size() == areas.size();
+    };
+    if (!waitUntil(listed, slow))
+        return false;
+    std::sort(rows.begin(), rows.end(), [&window](const DropdownRow *a, const DropdownRow *b) {
+        return a->mapTo(&window, QPoint()).y() < b->mapTo(&window, QPoint()).y();
+    });
+    DropdownRow *row = rows.at(target - areas.cbegin());
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    return waitUntil([inner, id = target->id] { return inner->isPageLoading.value() || inner->currentGrowingAreaIdOrEmpty() == id; }, slow);
 }
 
 CompanyCommandPageController *FarmWay::openStaffPage()

@@ -175,9 +175,10 @@ void signInAndPickTheFarm(RunningApp &app, const DemoBackendProcess &backend, co
 
 // A demo backend of its own under `root` and the application signed in to its farm on a wide
 // window, with no session bus (the tokens stay in memory and nothing of the desktop's keychain
-// is touched). Fails the current test where a step does not come.
+// is touched). Fails the current test where a step does not come. The backend starts with the
+// given arguments besides its own ("--fault-control" lets the test slow a reply down).
 void startSignedInFarm(const QTemporaryDir &root, const QString &email, std::unique_ptr<DemoBackendProcess> &backend,
-                       std::unique_ptr<RunningApp> &app);
+                       std::unique_ptr<RunningApp> &app, const QStringList &backendArguments = {});
 
 // The id of a growing area in the main menu's list, by its name (or, where no name is the
 // same, by the start of its name); empty when the list does not hold it.
@@ -311,6 +312,10 @@ public:
     // The farm's staff page (the main menu's "employees"), its members loaded; nullptr when it
     // did not come.
     CompanyCommandPageController *openStaffPage();
+    // The open inner page switched to another growing area through the shown growing-area
+    // picker and its menu, as a person switches; false when the picker or the row did not
+    // come. Returns once the switch began: the new area loads after it.
+    bool switchArea(QWidget &window, const QString &areaName);
 
 private:
     InnerPageOpener _pages;

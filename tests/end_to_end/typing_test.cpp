@@ -14,7 +14,9 @@
 #include "common/utils/routes/wizard_arguments.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/app_bars/additional_app_bar_with_loading.h"
 #include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/checkbox/custom_switch.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_settings/company_form_page.h"
@@ -34,6 +36,8 @@
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/techmap/views/section_card.h"
+#include "inner_page/page/techmap/views/techmap_dialogs.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
@@ -480,6 +484,24 @@ const FieldRow *rowNamed(const QString &name)
     return nullptr;
 }
 
+// The shown card of a section in the techmap tab.
+SectionCard *shownCard(QWidget &window, const QString &sectionId)
+{
+    for (SectionCard *card : window.findChildren<SectionCard *>())
+        if (card->isVisible() && card->section().id == sectionId)
+            return card;
+    return nullptr;
+}
+
+// The first shown card whose button moves its section to the next stage.
+SectionCard *cardWithNextStage(QWidget &window)
+{
+    for (SectionCard *card : window.findChildren<SectionCard *>())
+        if (card->isVisible() && card->section().stage.type != StageType::initial && card->bottom()->stageButton()->isVisible())
+            return card;
+    return nullptr;
+}
+
 } // namespace
 
 class TypingTest : public QObject {
@@ -494,7 +516,7 @@ class TypingTest : public QObject {
 private slots:
     void initTestCase()
     {
-        startSignedInFarm(_root, email, _backend, _app);
+        startSignedInFarm(_root, email, _backend, _app, {QStringLiteral("--fault-control")});
         if (QTest::currentTestFailed())
             return;
         _session = std::make_unique<Session>(*_app, *_backend);
@@ -660,6 +682,89 @@ private slots:
         QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
         QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
         _app->window.resize(wideWindow);
+    }
+
+    // The grower switches the growing area with the picker of the techmap tab while something
+    // started for the area is open or on its way: nothing of the old area acts on the new one.
+    void switchingTheAreaLeavesNothingOfTheOld_data()
+    {
+        QTest::addColumn<QString>("running");
+        QTest::newRow("the map editor open") << QStringLiteral("editor");
+        QTest::newRow("a next-stage dialog being prepared") << QStringLiteral("next stage");
+        QTest::newRow("a weather-service save on its way") << QStringLiteral("weather");
+    }
+
+    void switchingTheAreaLeavesNothingOfTheOld()
+    {
+        QFETCH(QString, running);
+        const QString left = QStringLiteral("North Greenhouse");
+        const QString opened = QStringLiteral("Herb Grow Box");
+        _app->window.resize(wideWindow);
+        widget_helpers::settle();
+        InnerGrowingAreaPageController *inner = nullptr;
+        if (running == u"editor") {
+            QVERIFY(_session->openFirstMap()); // North Greenhouse's
+            inner = registry().find<InnerGrowingAreaPageController>();
+            // The editor's page has no picker: the grower goes to a tab that has one.
+            registry().find<InnerPageController>()->onTabClick(InnerPageController::indicators);
+            widget_helpers::settle();
+        } else if (running == u"weather") {
+            inner = _session->openInnerPage(left, InnerPageController::techmap);
+            QVERIFY(inner);
+            inner->openSettings();
+            GrowingAreaSettingsDialog *dialog = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((dialog = shown<GrowingAreaSettingsDialog>(_app->window)) != nullptr, slow);
+            dialog->controller()->openWeatherServiceSettings();
+            QPointer<CustomSwitch> toggle;
+            QTRY_VERIFY_WITH_TIMEOUT((toggle = dialog->rightPanel()->findChild<CustomSwitch *>("weatherSwitch_precipitation"))
+                                         && toggle->isVisible(),
+                                     slow);
+            auto *header = shown<AdditionalAppBarWithLoading>(*dialog->rightPanel());
+            QVERIFY(header);
+            // The save the toggle sends on closing answers a while later.
+            FaultControl faults(*_backend);
+            QVERIFY(faults.place({.method = "PUT", .path = QStringLiteral("/scada/api/v1/growing-areas/{}/meteo-indicators"),
+                                  .fault = QStringLiteral("delay"), .delayMs = 2000, .count = 1}));
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QTest::mouseClick(header->closeButton(), Qt::LeftButton, {}, header->closeButton()->rect().center());
+            QTRY_VERIFY_WITH_TIMEOUT(!shown<GrowingAreaSettingsDialog>(_app->window), slow);
+        } else {
+            inner = _session->openInnerPage(left, InnerPageController::techmap);
+            QVERIFY(inner);
+            SectionCard *card = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((card = cardWithNextStage(_app->window)) != nullptr, slow);
+            // The map of the card comes a while after the tap.
+            FaultControl faults(*_backend);
+            QVERIFY(faults.place({.method = "GET", .path = QStringLiteral("/farm/api/v1/techmaps/{}"), .fault = QStringLiteral("delay"),
+                                  .delayMs = 1500, .count = 1}));
+            QTest::mouseClick(card->bottom()->stageButton(), Qt::LeftButton, {}, card->bottom()->stageButton()->rect().center());
+            QTRY_VERIFY_WITH_TIMEOUT(card->bottom()->stageButton()->isLoading(), slow);
+        }
+        const QString openedId = _session->areaId(opened);
+        QVERIFY(_session->switchArea(_app->window, opened));
+        QTRY_VERIFY_WITH_TIMEOUT(inner->currentGrowingAreaIdOrEmpty() == openedId && !inner->isPageLoading.value()
+                                     && !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(),
+                                 slow);
+        registry().find<InnerPageController>()->onTabClick(InnerPageController::techmap);
+        widget_helpers::settle();
+        const QStringList codes = inner->indicators().meteoIndicators.value();
+        QTest::qWait(pastTheAutosave); // what the old area had on its way has come
+        QVERIFY2(!Navigator::instance()->stack().contains(toNextStepDialogName), "the old area's next-stage dialog opened");
+        QCOMPARE(inner->indicators().meteoIndicators.value(), codes);
+        QVERIFY2(!registry().isRegistered<ChooseStepController>(), "the old area's map editor stayed");
+
+        // The first card of the new area opens its own section's map.
+        const SectionModel first = inner->sections.value().first();
+        SectionCard *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = shownCard(_app->window, first.id)) != nullptr, slow);
+        QWidget *upper = card->upperPart();
+        QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(upper->width() / 3, upper->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<ChooseStepController>(), slow);
+        const ChooseStepController *editor = registry().find<ChooseStepController>();
+        QVERIFY(editor->section.value());
+        QCOMPARE(editor->section.value()->growingAreaId, openedId);
+        QCOMPARE(editor->growingArea().id, openedId);
+        _driven.append(QStringLiteral("an area switch with %1").arg(running));
     }
 
     // An employee of the co-op on a narrow window sees the indicators and the tasks of the day

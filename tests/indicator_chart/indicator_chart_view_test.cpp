@@ -21,6 +21,7 @@
 #include "specific_mark_chart_of_sensors/presentation/line_chart_painters.h"
 
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -320,6 +321,67 @@ private slots:
         widget_helpers::settle();
         QVERIFY(!page->settingsDialog());
         QVERIFY(kit.find<MessengerShowDialog>());
+        while (kit.overlay().closeTopmost()) {
+        }
+        delete page;
+    }
+
+    // The settings dialog of a chart lists only its own indicator's sensors: the inner page's
+    // list still holds another indicator's when it opens, and the title names what it shows.
+    void sensorSettingsListTheChartsIndicatorOnly()
+    {
+        KitFixture kit;
+        // The inner page's section-sensors state, as another indicator left it.
+        struct Held {
+            QString indicator = QStringLiteral("air_humidity");
+            QList<BackendSensor> sensors;
+            bool loading = false;
+        };
+        auto held = std::make_shared<Held>();
+        BackendSensor humidity;
+        humidity.id = QStringLiteral("h1");
+        humidity.name = QStringLiteral("Humidity probe");
+        held->sensors = {humidity};
+        SpecificMarkChartHooks &hooks = SpecificMarkChartHooks::installed();
+        hooks.canManageSensors = [] { return true; };
+        hooks.sectionSensors = [held] { return held->sensors; };
+        hooks.isSectionSensorsLoading = [held] { return held->loading; };
+        hooks.sectionSensorsTitleWithUnit = [held] { return held->indicator; };
+        hooks.growingAreaName = [] { return QStringLiteral("Area a1"); };
+        hooks.loadSectionSensors = [held](QString indicator) -> QCoro::Task<> {
+            held->indicator = indicator;
+            held->sensors.clear();
+            held->loading = true;
+            return [](std::shared_ptr<Held> state) -> QCoro::Task<> {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+                BackendSensor probe;
+                probe.id = QStringLiteral("t1");
+                probe.name = QStringLiteral("Temperature probe");
+                state->sensors = {probe};
+                state->loading = false;
+            }(held);
+        };
+        auto controller = filled({at(20, now.addHours(-1))});
+        controller->hasSectionSensors = true;
+        auto *page = new GroupSensorChartPage(*controller, kit.page);
+        page->resize(kit.page->size());
+        page->show();
+        const auto texts = [&kit] {
+            QStringList list;
+            for (const QLabel *label : kit.host.findChildren<QLabel *>())
+                if (label->isVisibleTo(&kit.host))
+                    list.append(label->text());
+            return list.join(u'|');
+        };
+        const QString title = translate(QStringLiteral("sensor_settings_title")) + QStringLiteral(". air_temperature. Area a1");
+        page->openSensorSettingsDialog();
+        widget_helpers::settle();
+        QVERIFY(page->settingsDialog());
+        QVERIFY2(!texts().contains(QStringLiteral("Humidity probe")), qPrintable(texts()));
+        QVERIFY2(texts().contains(title), qPrintable(texts()));
+        QTRY_VERIFY(texts().contains(QStringLiteral("Temperature probe")));
+        QVERIFY2(texts().contains(title), qPrintable(texts()));
+        QVERIFY(!texts().contains(QStringLiteral("Humidity probe")));
         while (kit.overlay().closeTopmost()) {
         }
         delete page;

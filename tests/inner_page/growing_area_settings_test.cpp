@@ -314,6 +314,31 @@ private slots:
         QVERIFY(InnerPageFixture::waitUntil([&] { return _inner->indicators().meteoIndicators.value() == QStringList{"precipitation"}; }));
     }
 
+    // The save sent on close answers after the grower went on to another area: it is stored
+    // for the old area, and the open one keeps its own codes.
+    void lateSaveStaysWithTheAreaItWasFor()
+    {
+        openInnerPage();
+        _f->serveArea("a2", {"s5"}, {"air_humidity_outside"});
+        backend().on("PUT", settingsMeteoPath("a1"), reply(200, codes({"precipitation"})).delayed(1200ms));
+        auto *settings = openSettings({{"meteoIndicators", QStringList{}}});
+        widget_helpers::settle();
+        settings->onWeatherServiceMarkChanged("precipitation", true);
+        InnerPageFixture::registry().remove<RadavivuvUettingsPageController>();
+        _f->navigator.back();
+        widget_helpers::settle();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return meteoRequests("PUT") == 1; }));
+        SimpleGrowingAreaModel other;
+        other.id = "a2";
+        runTask(_inner->updateWarmhouseData(other));
+        QCOMPARE(_inner->currentGrowingAreaIdOrEmpty(), QStringLiteral("a2"));
+        QCOMPARE(_inner->indicators().meteoIndicators.value(), QStringList{"air_humidity_outside"});
+        QTest::qWait(1300); // the old area's reply has come
+        widget_helpers::settle();
+        QCOMPARE(lastPutCodes(), QStringList{"precipitation"});
+        QCOMPARE(_inner->indicators().meteoIndicators.value(), QStringList{"air_humidity_outside"});
+    }
+
     void deletingSections_data()
     {
         QTest::addColumn<QStringList>("settingsSections");

@@ -20,6 +20,9 @@
 #include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/techmap/views/techmap_dialogs.h"
 #include "inner_page/page/techmap/views/techmap_layout.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
+#include "common/widgets/text_fields/selection_field_icons.h"
+#include "platform/overlay/overlay_layer.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/tech_map_hooks.h"
 
@@ -156,12 +159,22 @@ private slots:
         QCOMPARE(_f->navigator.currentRoute(), QStringLiteral("/"));
     }
 
-    void growingAreaSwitchReturnsToTheList()
+    // The switch ends the old area's editor: the next map opened shows the new area's section,
+    // and an edit can no longer reach the old one.
+    void growingAreaSwitchReturnsToTheListAndEndsTheEditor()
     {
         openArea();
         _f->serveArea("a2", {"s5"});
+        backend().on("GET", techmap_json::mapPath("m1"), reply(200, mapM1()));
+        TechmapLayout layout(*_tab, *_inner, true, &_f->host);
+        layout.resize(1000, 700);
+        layout.show();
         _tab->toSelectStepPage(_inner->sections.value().at(0));
+        widget_helpers::settle();
         QVERIFY(_tab->isCustomizationOpen());
+        QVERIFY(InnerPageFixture::registry().isRegistered<ChooseStepController>());
+        QVERIFY(InnerPageFixture::waitUntil([] { return !InnerPageFixture::registry().find<ChooseStepController>()->isPageLoading.value(); }));
+
         SimpleGrowingAreaModel other;
         other.id = "a2";
         other.name = QStringLiteral("Area a2");
@@ -170,8 +183,67 @@ private slots:
         QVERIFY(InnerPageFixture::loaded(*_inner));
         QCOMPARE(_tab->subPageStack.value().size(), 1);
         QVERIFY(!_tab->isCustomizationOpen());
+        QVERIFY(!InnerPageFixture::registry().isRegistered<ChooseStepController>());
         // The section load reset the flags to the new area's one section.
         QCOMPARE(_tab->sectionButtonLoading.value(), QList<bool>{false});
+
+        _tab->toSelectStepPage(_inner->sections.value().at(0));
+        widget_helpers::settle();
+        QVERIFY(layout.editorPage());
+        const ChooseStepController *editor = InnerPageFixture::registry().find<ChooseStepController>();
+        QCOMPARE(editor->section.value()->id, QStringLiteral("s5"));
+        QCOMPARE(editor->growingArea().id, QStringLiteral("a2"));
+    }
+
+    // A next-stage dialog still being prepared when the area is switched never opens; the
+    // new area's card that now has the same index keeps its own state.
+    void nextStageDialogOfTheAreaLeftNeverOpens()
+    {
+        openArea();
+        _f->serveArea("a2", {"s5", "s6"});
+        backend().on("GET", techmap_json::mapPath("m1"), reply(200, mapM1()).delayed(std::chrono::milliseconds(400)));
+        auto preparing = _tab->getNextTechmapStepDialog(1, sectionAt("s2", "st2"));
+        QVERIFY(_tab->isButtonLoading(1));
+        SimpleGrowingAreaModel other;
+        other.id = "a2";
+        runTask(_inner->updateWarmhouseData(other));
+        QVERIFY(InnerPageFixture::loaded(*_inner));
+        _tab->buttonLoadingStart(1); // the new area's second card prepares its own dialog
+        runTask(std::move(preparing));
+        widget_helpers::settle();
+        QVERIFY(!stack().contains(toNextStepDialogName));
+        QVERIFY(_tab->isButtonLoading(1));
+    }
+
+    // The header's growing-area picker opens its menu and shows it open, and does so again
+    // after the menu closed (its icon turns from the picker's render, inside Qt's binding
+    // evaluation, where the turn once corrupted the flag's observers and ended the process).
+    void growingAreaPickerOpensItsMenuAgainAndAgain()
+    {
+        openArea();
+        InnerPageHooks::installed().growingAreas = [] {
+            QList<SimpleGrowingAreaModel> areas;
+            for (const char *id : {"a1", "a2"}) {
+                SimpleGrowingAreaModel area;
+                area.id = QString::fromLatin1(id);
+                area.name = QStringLiteral("Area ") + area.id;
+                areas.append(area);
+            }
+            return areas;
+        };
+        auto *picker = new GrowingAreaPicker(*_inner, 150, 34, QMargins(12, 8, 12, 8), &_f->host);
+        picker->setGeometry(10, 10, 150, 34);
+        picker->show();
+        widget_helpers::settle();
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
+            widget_helpers::settle();
+            QVERIFY(_inner->isGrowingAreaMenuOpen.value());
+            QVERIFY(picker->findChild<SelectionFieldIcon *>()->isOpen());
+            QVERIFY(_f->navigator.overlay().closeTopmost());
+            widget_helpers::settle();
+            QVERIFY(!_inner->isGrowingAreaMenuOpen.value());
+        }
     }
 
     void buttonFlags()

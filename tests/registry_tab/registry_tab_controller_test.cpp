@@ -253,6 +253,43 @@ private slots:
         QVERIFY(waitUntil([table] { return table->registryId() == QStringLiteral("r7"); }));
     }
 
+    // The grower switches area while the creation runs: the new area's registry loads and
+    // stays bound; the old area's creation still completes for it, showing nothing here.
+    void creationAnsweredAfterASwitchLeavesTheOpenAreaBound_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("created") << 201;
+        QTest::newRow("failed") << 400;
+    }
+    void creationAnsweredAfterASwitchLeavesTheOpenAreaBound()
+    {
+        QFETCH(int, status);
+        backend().on("POST", QStringLiteral("/farm/api/v1/registries"),
+                     FakeReply::json(status, status == 201 ? RegistryTabSession::registryJson("r7", 2) : QJsonObject{})
+                         .delayed(600ms));
+        backend().on("GET", RegistryTabSession::registryPath("area-2"),
+                     FakeReply::json(200, RegistryTabSession::wrapped(RegistryTabSession::registryJson("r2", 2, "area-2"))));
+        HouseholdRegistryTablePageController *table = _session->put<HouseholdRegistryTablePageController>();
+        HouseholdRegistryPageController *tab = _session->putTab();
+        const QPropertyNotifier removal = removeStepWhenLeft(tab);
+        HouseholdRegistryBaseSettingsPageController *step = putStep(tab);
+        step->setSectorType(QStringLiteral("rows"));
+        step->setSectorCount(QStringLiteral("2"));
+        launch(step->submit(), QStringLiteral("test"));
+        QVERIFY(waitUntil([this] { return backend().requestsTo("POST", QStringLiteral("/farm/api/v1/registries")).size() == 1; }));
+        _session->indicatorsLoading = true;
+        _session->areaId = QStringLiteral("area-2");
+        _session->indicatorsLoading = false;
+        QVERIFY(waitUntil([table] { return table->registryId() == QStringLiteral("r2"); }));
+        waitUntil([] { return false; }, 900); // the creation's answer has come
+        QCOMPARE(backend().requestsTo("POST", QStringLiteral("/farm/api/v1/registries")).first().json().toObject()
+                     .value("growing_area_id").toString(), QStringLiteral("area-1"));
+        QCOMPARE(tab->uiState.value(), RegistryUiState::ready);
+        QCOMPARE(tab->registry.value()->id, QStringLiteral("r2"));
+        QCOMPARE(table->registryId().value_or(QString()), QStringLiteral("r2"));
+        QVERIFY(tab->errorText.value().isEmpty());
+    }
+
     void doubleSubmitSendsOnePost()
     {
         backend().on("POST", QStringLiteral("/farm/api/v1/registries"),

@@ -295,6 +295,38 @@ private slots:
         QVERIFY(attach.wait());
     }
 
+    // The free sensors of the area left meanwhile answer late: they never replace what is
+    // offered now, so no tick can send the old area's elements to the new area's section.
+    void aLateOfferOfTheAreaLeftIsDropped_data()
+    {
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("the page opened again for the new area") << true;
+        QTest::newRow("the same opening") << false;
+    }
+    void aLateOfferOfTheAreaLeftIsDropped()
+    {
+        QFETCH(bool, reopened);
+        start();
+        backend().on("GET", availablePath, FakeReply::json(200, QJsonArray{available("d1", "A")}).delayed(milliseconds(400)));
+        backend().on("GET", QStringLiteral("/scada/api/v1/growing-areas/ga2/available-sensors"),
+                     FakeReply::json(200, QJsonArray{available("d7", "Z")}));
+        const Started<bool> late(finished(_attach->initialize(QStringLiteral("air_temperature"))));
+        GrowingAreaModel other = area();
+        other.id = QStringLiteral("ga2");
+        _inner->currentGrowingAreaNullable = other;
+        std::optional<Started<bool>> now;
+        if (reopened)
+            now.emplace(finished(_attach->initialize(QStringLiteral("air_temperature"))));
+        QVERIFY(late.wait());
+        if (now)
+            QVERIFY(now->wait());
+        QVERIFY(!_attach->isLoading.value());
+        QStringList offered;
+        for (const AvailableControlUnitSensor &sensor : _attach->availableSensors.value())
+            offered.append(sensor.deviceElementName);
+        QCOMPARE(offered, reopened ? QStringList{"Element Z"} : QStringList{});
+    }
+
     void aLateSuccessLeavesThePageTheUserWentTo()
     {
         start();

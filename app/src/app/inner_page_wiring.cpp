@@ -199,9 +199,9 @@ void installTechmapTab(ControllerRegistry &registry)
         if (InnerHousekindPageController *tab = techmapTab(registry))
             tab->generateLists(sectionCount);
     };
-    inner.resetTechmapSubPage = [&registry] {
+    inner.leaveTechmapGrowingArea = [&registry] {
         if (InnerHousekindPageController *tab = techmapTab(registry))
-            tab->defaultSubpage();
+            tab->leaveGrowingArea();
     };
     inner.addHousekind = [&registry](bool backToMainMenuOnPop) {
         techmapTab(registry, true)->addHousekind(backToMainMenuOnPop);

@@ -116,8 +116,14 @@ void installEmbeddedEditor(ControllerRegistry &registry)
     ControllerRegistry *controllers = &registry;
     InnerPageHooks &inner = InnerPageHooks::installed();
     inner.buildTechmapEditor = [controllers](const QVariantMap &arguments, QWidget *parent) -> QWidget * {
-        // An editor already registered serves; the tab never removes it itself (leaving the
-        // sub-page does).
+        // An editor already registered for the same section serves (the tab's view is built
+        // again); one of another section is that record's and goes first.
+        const QString sectionId = arguments.value(QStringLiteral("section")).value<SectionModel>().id;
+        if (controllers->isRegistered<ChooseStepController>()) {
+            const std::optional<SectionModel> held = controllers->find<ChooseStepController>()->section.value();
+            if (held && held->id != sectionId)
+                controllers->remove<ChooseStepController>();
+        }
         ChooseStepController *editor = controllers->isRegistered<ChooseStepController>()
                                            ? controllers->find<ChooseStepController>()
                                            : controllers->put(std::make_unique<ChooseStepController>(arguments));

@@ -22,7 +22,7 @@ QStringList InnerPageHooks::missing() const
     check(buildGrowingAreaStepScreen, "buildGrowingAreaStepScreen");
     check(releaseGrowingAreaStepControllers, "releaseGrowingAreaStepControllers");
     check(generateTechmapLists, "generateTechmapLists");
-    check(resetTechmapSubPage, "resetTechmapSubPage");
+    check(leaveTechmapGrowingArea, "leaveTechmapGrowingArea");
     check(addHousekind, "addHousekind");
     check(isTechmapCustomizationOpen, "isTechmapCustomizationOpen");
     check(buildTechmapEditor, "buildTechmapEditor");

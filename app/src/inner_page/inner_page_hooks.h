@@ -60,7 +60,8 @@ struct InnerPageHooks {
 
     // --- the techmap tab ---
     std::function<void(int sectionCount)> generateTechmapLists;
-    std::function<void()> resetTechmapSubPage;
+    // A growing-area switch: the tab ends what it started for the old area.
+    std::function<void()> leaveTechmapGrowingArea;
     // Opens the crop planting flow (registering the tab's controller when needed).
     std::function<void(bool backToMainMenuOnPop)> addHousekind;
     // The map editor is open inside the techmap tab.

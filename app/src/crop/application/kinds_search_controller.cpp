@@ -50,8 +50,13 @@ void KindsSearchController::_cancelPrevious()
 {
     _debounceTimer.reset();
     _searchRepository.cancelFetch();
+    _cancelNextPage();
+}
+
+void KindsSearchController::_cancelNextPage()
+{
     _moreRepository.cancelFetch();
-    // A next page of the old text no longer holds the single flight.
+    // A next page of the old list no longer holds the single flight, nor reaches the list.
     _isLoadingMore = false;
     ++_moreFlight;
 }
@@ -76,6 +81,8 @@ QCoro::Task<> KindsSearchController::_search(QString text, quint64 generation)
 {
     const auto alive = aliveGuard();
     _searchRepository.cancelFetch();
+    // The new query replaces the list a running next page would extend.
+    _cancelNextPage();
     auto request = _searchRepository.getVarieties(text, 0);
     const auto result = co_await std::move(request);
     if (!alive() || generation != _generation)
@@ -91,7 +98,9 @@ QCoro::Task<> KindsSearchController::loadMore()
     const QString text = searchText.value();
     // There is no end of the list: after a short or empty page the next trigger asks again at
     // the new offset (the catalogue may have grown meanwhile).
-    if (_isLoadingMore || text.size() < minimumLength)
+    // While the text's first page waits or runs, the list shown is the old text's: its length
+    // is no offset of the new one.
+    if (_isLoadingMore || text.size() < minimumLength || isSearching.value())
         co_return;
     const auto alive = aliveGuard();
     _isLoadingMore = true;
@@ -102,8 +111,10 @@ QCoro::Task<> KindsSearchController::loadMore()
     const auto result = co_await std::move(request);
     if (!alive())
         co_return;
-    if (flight == _moreFlight)
-        _isLoadingMore = false;
+    // A later flight owns the flag and the list.
+    if (flight != _moreFlight)
+        co_return;
+    _isLoadingMore = false;
     if (generation != _generation || !result.isSuccess())
         co_return;
     QList<VarietyModel> list = varieties.value();

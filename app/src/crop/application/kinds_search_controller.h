@@ -23,7 +23,9 @@
 // Every edit of the text cancels the pending search and the running requests (the first page
 // and a next page alike); a text of 2 characters or more (as typed) is asked for 700 ms after
 // the last edit. Each text is a generation: a reply of an older generation never reaches the
-// list, whether it was cancelled in time or not.
+// list, whether it was cancelled in time or not. A next page extends the list it was asked
+// for: a first page that replaces the list cancels it, and none is asked while the text's
+// first page is still to come.
 class KindsSearchController : public Controller {
     Q_OBJECT
 public:
@@ -73,6 +75,7 @@ protected:
 private:
     QCoro::Task<> _search(QString text, quint64 generation);
     void _cancelPrevious();
+    void _cancelNextPage();
     void _moveToTechmapSelection();
 
     std::optional<QVariantMap> _ctorArguments;

@@ -7,6 +7,7 @@
 #include "household_registry/household_registry_table/registry_table_hooks.h"
 
 #include "common/data/api_client.h"
+#include "common/domain/farm_resources_log.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
@@ -117,7 +118,12 @@ QCoro::Task<> HouseholdRegistryBaseSettingsPageController::submit()
     QStringList sentUserColumns = userColumns;
     const auto result = co_await useCase.call(std::move(requestAreaId), std::move(sentRegistryColumns), count,
                                               std::move(sectorType), std::move(sentUserColumns));
-    if (tabAlive()) {
+    // The registry was created (or not) for the area it was asked for; when the tab shows
+    // another area by now, that area's registry stays bound and nothing is shown of this one.
+    const bool sameArea = RegistryTableHooks::growingAreaId() == areaId;
+    if (!sameArea)
+        qCInfo(lcRegistry).noquote() << "registry creation answered for an area no longer shown";
+    if (tabAlive() && sameArea) {
         if (result.isSuccess()) {
             const QStringList chosen = OrderedKeySet::unite(registryColumns, userColumns);
             tab->registry = result.value();

@@ -725,9 +725,20 @@ void GroupSensorChartPage::openSensorSettingsDialog()
     if (_settingsDialog)
         _settingsDialog->close();
     const QPointer<GroupSensorChartPage> self(this);
-    const QString title = translate(QStringLiteral("sensor_settings_title")) + QStringLiteral(". ")
-        + (chartHooks().sectionSensorsTitleWithUnit ? chartHooks().sectionSensorsTitleWithUnit() : _controller.title.value())
-        + QStringLiteral(". ") + (chartHooks().growingAreaName ? chartHooks().growingAreaName() : QString());
+    // The inner page's list becomes this chart's indicator's (emptied, loading) before the
+    // dialog shows, so it never lists the sensors another indicator left there, each with a
+    // live detach.
+    std::optional<QCoro::Task<>> sensorsLoad;
+    if (chartHooks().loadSectionSensors)
+        sensorsLoad.emplace(chartHooks().loadSectionSensors(_controller.mark));
+    // Read from the inner page each time the dialog is built: it names what the list shows.
+    const auto title = [self] {
+        const QString indicator = chartHooks().sectionSensorsTitleWithUnit ? chartHooks().sectionSensorsTitleWithUnit()
+                                  : self                                    ? self->_controller.title.value()
+                                                                            : QString();
+        return translate(QStringLiteral("sensor_settings_title")) + QStringLiteral(". ") + indicator + QStringLiteral(". ")
+            + (chartHooks().growingAreaName ? chartHooks().growingAreaName() : QString());
+    };
     const auto buildContent = [self]() -> QWidget * {
         auto *list = new QWidget;
         list->setObjectName(QStringLiteral("chartSensorSettingsList"));
@@ -787,7 +798,7 @@ void GroupSensorChartPage::openSensorSettingsDialog()
             self->_settingsDialog->close();
         self->_settingsDialog = showKitDialog([self, title, buildContent] {
             WebSettingsListDialog::Params params;
-            params.title = title;
+            params.title = title();
             params.content = buildContent();
             params.onClose = [self] {
                 if (self && self->_settingsDialog)
@@ -801,11 +812,11 @@ void GroupSensorChartPage::openSensorSettingsDialog()
         });
     };
     show();
-    if (!chartHooks().loadSectionSensors)
+    if (!sensorsLoad)
         return;
     launch(
-        [](QString mark, QPointer<GroupSensorChartPage> page, std::function<void()> reshow) -> QCoro::Task<> {
-            co_await SpecificMarkChartHooks::installed().loadSectionSensors(mark);
+        [](QCoro::Task<> load, QPointer<GroupSensorChartPage> page, std::function<void()> reshow) -> QCoro::Task<> {
+            co_await std::move(load);
             if (!page || !page->_settingsDialog)
                 co_return;
             const auto &installed = SpecificMarkChartHooks::installed();
@@ -814,7 +825,7 @@ void GroupSensorChartPage::openSensorSettingsDialog()
                 page->_settingsDialog->close();
             else
                 reshow();
-        }(_controller.mark, self, show),
+        }(std::move(*sensorsLoad), self, show),
         QStringLiteral("GroupSensorChartPage.loadSectionSensors"));
 }
 

@@ -33,11 +33,23 @@ void SelectionFieldIcon::setOpen(bool isOpen)
     if (_isOpen == isOpen)
         return;
     _isOpen = isOpen;
+    // The turn starts from the event loop. Views set the icon from their render, which runs
+    // inside Qt's binding evaluation, and the animation's state is a bindable property of its
+    // own: read and written there, under the render's binding, it corrupts the observers of
+    // the flag that started the render (the next change of that flag ends the process).
+    QMetaObject::invokeMethod(this, [this] { _startTurn(); }, Qt::QueuedConnection);
+}
+
+void SelectionFieldIcon::_startTurn()
+{
+    const qreal end = _isOpen ? _openTurns * 90.0 : 0.0;
+    if (_turn->state() != QAbstractAnimation::Running && _turn->endValue().toReal() == end)
+        return;
     // A toggle during a turn starts from where the icon stands.
     const qreal from = angle();
     _turn->stop();
     _turn->setStartValue(from);
-    _turn->setEndValue(isOpen ? _openTurns * 90.0 : 0.0);
+    _turn->setEndValue(end);
     _turn->start();
     update();
 }

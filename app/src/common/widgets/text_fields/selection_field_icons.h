@@ -29,6 +29,8 @@ protected:
     qreal _size;
 
 private:
+    void _startTurn();
+
     int _openTurns;
     bool _isOpen;
     QVariantAnimation *_turn;

@@ -135,7 +135,9 @@ QCoro::Task<> AddSensorPageController::showErrorAfterAnimation(QString text)
 QCoro::Task<> AddSensorPageController::initialize(QString indicatorCode)
 {
     const auto alive = aliveGuard();
+    const quint64 opening = ++_opening;
     displayName = indicatorCode;
+    _sensorsAreaId.clear();
     availableSensors = QList<AvailableControlUnitSensor>();
     selectedSensorKeys = QStringList();
     isSubmitting = false;
@@ -153,8 +155,22 @@ QCoro::Task<> AddSensorPageController::initialize(QString indicatorCode)
     const auto result = co_await repository.retrieveAvailableSensors(growingAreaId);
     if (!alive())
         co_return;
-    if (result.isSuccess())
+    // A later opening owns the list, and so does another area opened meanwhile: ticking
+    // what this reply offers would attach the old area's elements to the new one's section.
+    if (opening != _opening) {
+        qCInfo(lcSensors).noquote() << "free sensors of an earlier opening dropped";
+        co_return;
+    }
+    const InnerGrowingAreaPageController *now = inner();
+    if (!now || now->currentGrowingAreaIdOrEmpty() != growingAreaId) {
+        qCInfo(lcSensors).noquote() << "free sensors of an area left meanwhile dropped";
+        isLoading = false;
+        co_return;
+    }
+    if (result.isSuccess()) {
         availableSensors = result.value();
+        _sensorsAreaId = growingAreaId;
+    }
     else
         showAnimatedContainer(false);
     isLoading = false;
@@ -172,6 +188,9 @@ QCoro::Task<> AddSensorPageController::attachSelectedSensors()
         showAnimatedContainer(false);
         co_return;
     }
+    // The list offered is another area's: nothing of it goes to this area's section.
+    if (area->id != _sensorsAreaId)
+        co_return;
     const std::optional<ControlUnit> unit = page->controlUnits().connectedControlUnit.value();
     if (!unit || unit->mac.isEmpty()) {
         launch(showErrorAfterAnimation(translate(QStringLiteral("attach_sensors_requires_control_unit_description"))),

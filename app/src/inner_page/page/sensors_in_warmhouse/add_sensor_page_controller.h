@@ -57,4 +57,8 @@ private:
     QCoro::Task<> syncAfterAttach(int count);
 
     std::optional<RetryOptions> _retryOptions;
+    // Every opening of the page is one; a free-sensor reply of an earlier one is dropped.
+    quint64 _opening = 0;
+    // The growing area whose control unit offered `availableSensors`.
+    QString _sensorsAreaId;
 };

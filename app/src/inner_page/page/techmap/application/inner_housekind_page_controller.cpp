@@ -61,6 +61,11 @@ InnerHousekindPageController::~InnerHousekindPageController() = default;
 
 void InnerHousekindPageController::onClose()
 {
+    _closeDialogs();
+}
+
+void InnerHousekindPageController::_closeDialogs()
+{
     if (_nextStepDialog && !_nextStepDialog->isClosed())
         _nextStepDialog->close();
     if (_updateDialog && !_updateDialog->isClosed())
@@ -86,6 +91,21 @@ void InnerHousekindPageController::defaultSubpage()
     currentSubPage = innerTechmapPage;
     _log(QStringLiteral("defaultSubpage"));
     emit subTechmapPageUpdated();
+}
+
+void InnerHousekindPageController::leaveGrowingArea()
+{
+    ++_areaVisit;
+    const bool editorShown = isCustomizationOpen();
+    _closeDialogs();
+    defaultSubpage();
+    // The editor holds the old area's section and map: left registered, the next map opened
+    // would be shown by it and every edit would go to the old area.
+    if (editorShown) {
+        if (const auto &remove = InnerPageHooks::installed().removeTechmapEditor)
+            remove();
+    }
+    _log(QStringLiteral("leaveGrowingArea"));
 }
 
 void InnerHousekindPageController::setNewNavigation(const QVariantMap &arguments)
@@ -213,6 +233,7 @@ bool InnerHousekindPageController::isButtonLoading(int index) const
 QCoro::Task<> InnerHousekindPageController::getNextTechmapStepDialog(int index, SectionModel section)
 {
     const auto alive = aliveGuard();
+    const quint64 visit = _areaVisit;
     buttonLoadingStart(index);
     const TechmapsRepository repository(
         TechmapsProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(RetryOptions{})));
@@ -222,6 +243,11 @@ QCoro::Task<> InnerHousekindPageController::getNextTechmapStepDialog(int index, 
         co_return;
     if (const bool slept = co_await sleepWhileOpen(nextStageSettle); !slept || !alive())
         co_return;
+    // The card belongs to an area left meanwhile: its index is another section's now.
+    if (!_isSameVisit(visit)) {
+        _log(QStringLiteral("next stage: dropped, the growing area changed"), QStringLiteral("section=%1").arg(section.id));
+        co_return;
+    }
     buttonLoadingStop(index);
     if (!loaded.isSuccess()) {
         _log(QStringLiteral("next stage: the map did not load"), QStringLiteral("section=%1").arg(section.id));
@@ -258,6 +284,7 @@ CreateSectionModel InnerHousekindPageController::nextStageBody(const SectionMode
 QCoro::Task<> InnerHousekindPageController::getNextTechmapStep(StageModel next, SectionModel section)
 {
     const auto alive = aliveGuard();
+    const quint64 visit = _areaVisit;
     isNextStageLoading = true;
     _log(QStringLiteral("getNextTechmapStep"), QStringLiteral("section=%1 stage=%2").arg(section.id, next.id));
     const SectionsRepository repository(
@@ -267,6 +294,11 @@ QCoro::Task<> InnerHousekindPageController::getNextTechmapStep(StageModel next, 
     const auto updated = co_await std::move(updating);
     if (!alive())
         co_return;
+    if (!_isSameVisit(visit)) {
+        // Stored (or not) for the area left meanwhile; the open area shows nothing of it.
+        isNextStageLoading = false;
+        co_return;
+    }
     if (updated.isSuccess()) {
         if (InnerGrowingAreaPageController *inner = housekindInnerPage())
             replaceSectionOnInnerPage(*inner, updated.value());
@@ -330,10 +362,11 @@ QCoro::Task<> InnerHousekindPageController::updateTechmap(SectionModel section, 
     if (!_mayChangeSection())
         co_return;
     const auto alive = aliveGuard();
+    const quint64 visit = _areaVisit;
     if (_updateDialog && !_updateDialog->isClosed()) {
         closeUpdateHousekindDialog();
         isUpdateDialogOpen = false;
-        if (const bool slept = co_await sleepWhileOpen(dialogPopDelay); !slept || !alive())
+        if (const bool slept = co_await sleepWhileOpen(dialogPopDelay); !slept || !alive() || !_isSameVisit(visit))
             co_return;
     }
     _log(QStringLiteral("updateTechmap"), QStringLiteral("section=%1 card=%2").arg(section.id).arg(index));

@@ -47,6 +47,11 @@ public:
 
     // --- the sub-page stack ---
     void defaultSubpage();
+    // The open growing area is switched: the tab goes back to its list and ends what it
+    // started for the old area — the editor it embeds, its dialogs, a next-stage dialog still
+    // being prepared. A request already sent still completes for the old area and shows
+    // nothing on the new one.
+    void leaveGrowingArea();
     void setNewNavigation(const QVariantMap &arguments);
     void updateSubPage(const QString &route);
     void backNavigation();
@@ -97,7 +102,13 @@ private:
     bool _mayChangeSection();
     void _log(const QString &operation, const QString &details = {}) const;
 
+    void _closeDialogs();
+    // The growing area's work still belongs on screen: no switch since `visit` was taken.
+    bool _isSameVisit(quint64 visit) const { return visit == _areaVisit; }
+
     std::optional<RetryOptions> _retryOptions;
+    // Bumped by every growing-area switch; what was started for the area carries it.
+    quint64 _areaVisit = 0;
     QPointer<OverlayEntry> _updateDialog;
     QPointer<OverlayEntry> _nextStepDialog;
 };

@@ -279,8 +279,8 @@ QCoro::Task<> InnerGrowingAreaPageController::updateWarmhouseData(SimpleGrowingA
     setIsIndicatorsLoading(true);
     if (areaPageHooks().startAllSensorsChartsReload)
         areaPageHooks().startAllSensorsChartsReload();
-    if (areaPageHooks().resetTechmapSubPage)
-        areaPageHooks().resetTechmapSubPage();
+    if (areaPageHooks().leaveTechmapGrowingArea)
+        areaPageHooks().leaveTechmapGrowingArea();
     const quint64 before = _loadGeneration;
     co_await getFullGrowingArea(growingArea);
     // A later switch owns the flag.

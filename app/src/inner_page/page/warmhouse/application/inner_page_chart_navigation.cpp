@@ -115,8 +115,12 @@ QCoro::Task<> InnerPageChartNavigation::openGroupSensorChartPageWeb(QString indi
 {
     const auto alive = _page.aliveGuard();
     areaPageNavigationChartTag() = areaPageInnerSensorPageTag;
+    const auto selectedId = [this] { return _page.selectedSection.value() ? _page.selectedSection.value()->id : QString(); };
+    const QString sectionId = selectedId();
     const QList<BackendSensor> backend = co_await _page.indicators().retrieveSectionSensors(indicator);
-    if (!alive())
+    // The sensors are the section's they were asked for: after a switch of the area or the
+    // section the chart would show them under another one.
+    if (!alive() || selectedId() != sectionId)
         co_return;
     const QList<Sensors> chartSensors =
         backend.isEmpty() ? _page.indicators().getListOfSensorsByDisplayName(indicator) : areaPageChartSensorsOf(backend);

@@ -32,10 +32,16 @@ InnerGrowingAreaPageController *settingsInnerPage()
     return registry.isRegistered<InnerGrowingAreaPageController>() ? registry.find<InnerGrowingAreaPageController>() : nullptr;
 }
 
-void pushMeteoToInnerPage(const QStringList &codes)
+// The codes are the area's they were chosen for: a save that answers after the inner page
+// went on to another area stays that area's and changes nothing on screen.
+void pushMeteoToInnerPage(const QString &growingAreaId, const QStringList &codes)
 {
-    if (InnerGrowingAreaPageController *inner = settingsInnerPage())
-        inner->indicators().setEnabledMeteoIndicators(codes);
+    InnerGrowingAreaPageController *inner = settingsInnerPage();
+    if (!inner || inner->currentGrowingAreaIdOrEmpty() != growingAreaId) {
+        qCInfo(lcInnerPage).noquote() << settingsTag << "weather codes of another area not shown";
+        return;
+    }
+    inner->indicators().setEnabledMeteoIndicators(codes);
 }
 
 bool sameCodes(const QStringList &a, const QStringList &b)
@@ -264,7 +270,7 @@ QCoro::Task<> RadavivuvUettingsPageController::loadWeatherServiceSettings()
 
 void RadavivuvUettingsPageController::_syncInnerGrowingAreaMeteoIndicators()
 {
-    pushMeteoToInnerPage(meteoIndicators.value());
+    pushMeteoToInnerPage(growingArea.value().id, meteoIndicators.value());
 }
 
 void RadavivuvUettingsPageController::onWeatherServiceMarkChanged(const QString &code, bool on)
@@ -303,12 +309,13 @@ QCoro::Task<> RadavivuvUettingsPageController::_saveWeatherServiceSettings()
     const auto alive = aliveGuard();
     const GrowingAreasRepository repository = _growingAreas();
     GrowingAreaMeteoIndicators body{codes};
-    auto saving = repository.updateGrowingAreaMeteoIndicators(growingArea.value().id, std::move(body), token);
+    const QString areaId = growingArea.value().id;
+    auto saving = repository.updateGrowingAreaMeteoIndicators(areaId, std::move(body), token);
     const auto saved = co_await std::move(saving);
     if (!alive()) {
         // Closed meanwhile: the inner page still shows what was stored.
         if (saved.isSuccess() && !token.isCancelled())
-            pushMeteoToInnerPage(sanitizeWeatherMarks(saved.value().indicators));
+            pushMeteoToInnerPage(areaId, sanitizeWeatherMarks(saved.value().indicators));
         co_return;
     }
     if (requestId != _saveRequestId)
