@@ -1,9 +1,9 @@
 #include "demo_harness.h"
 
+#include "chosen_instant.h"
 #include "test_main.h"
 #include "widget_helpers.h"
 
-#include "app/clock_shift.h"
 #include "common/data/api_client.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/text/clamped_text.h"
@@ -189,7 +189,8 @@ DemoBackendProcess::DemoBackendProcess(QString dataRoot, QObject *parent)
     : QObject(parent)
     , _root(std::move(dataRoot))
 {
-    useChosenInstant();
+    // Before the backend starts and before a row reckons its day: the whole run shares one now.
+    zelvane_tests::useChosenInstant();
     _process.setProcessChannelMode(QProcess::SeparateChannels);
     connect(&_process, &QProcess::readyReadStandardOutput, this, [this] {
         static const QRegularExpression codeLine(QStringLiteral(R"(^One-time code for (\S+) \(([^)]*)\): (\d{4})$)"));
@@ -219,24 +220,6 @@ DemoBackendProcess::~DemoBackendProcess()
 QString DemoBackendProcess::path(const QString &name) const
 {
     return QDir(_root).filePath(name);
-}
-
-void useChosenInstant()
-{
-    // Worked out once, before the first backend starts: every process of the run (the backend,
-    // this one's application, another application started from here) then reads one shift.
-    if (!qEnvironmentVariableIsSet(chosenClockShiftVariable)) {
-        const QString chosen = qEnvironmentVariable(chosenInstantVariable);
-        if (chosen.isEmpty())
-            return;
-        const QDateTime instant = QDateTime::fromString(chosen, Qt::ISODate);
-        if (!instant.isValid())
-            qFatal("%s=%s is not an ISO 8601 date and time", chosenInstantVariable, qPrintable(chosen));
-        qputenv(chosenClockShiftVariable, QByteArray::number(QDateTime::currentDateTimeUtc().secsTo(instant)));
-    }
-    // The test's own reckoning of "today" (a row's value made before the application starts)
-    // reads the same time as the application in this process.
-    ClockShift::installFromEnvironment();
 }
 
 QStringList chosenAreaOffsetArguments()

@@ -77,17 +77,9 @@ T *shown(QWidget &root)
 // exactly this text as one value (not a longer or shorter one).
 QString asJsonText(const QString &text);
 
-// A run at a chosen instant, as tools/calendar_check.sh makes one: ZELVANE_TEST_NOW names the
-// instant (ISO 8601 with its offset, "2026-12-31T23:30:00+01:00"), ZELVANE_TEST_AREA_OFFSET the
-// seeded areas' offset from UTC ("-05:00"; the backend's own otherwise). Unset, the tests run
-// now. The instant becomes the shift both the backend and the application read
-// (ZELVANE_CLOCK_SHIFT_SECONDS), put into this process's environment before the first backend
-// starts and applied to this process's own time at once; the clocks then go on from it in
-// real time.
-inline constexpr const char *chosenInstantVariable = "ZELVANE_TEST_NOW";
+// A run at a chosen instant (tests/support/chosen_instant.h) may also name the seeded areas'
+// offset from UTC: ZELVANE_TEST_AREA_OFFSET ("-05:00"; the backend's own otherwise).
 inline constexpr const char *chosenAreaOffsetVariable = "ZELVANE_TEST_AREA_OFFSET";
-inline constexpr const char *chosenClockShiftVariable = "ZELVANE_CLOCK_SHIFT_SECONDS";
-void useChosenInstant();
 // The backend's arguments for the chosen areas' offset; none when none was chosen.
 QStringList chosenAreaOffsetArguments();
 

@@ -4,6 +4,8 @@
 
 #include "test_classes.h"
 
+#include "chosen_instant.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 
@@ -13,6 +15,7 @@
 int main(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
+    zelvane_tests::useChosenInstant();
     const QMap<QByteArray, zelvane_tests::TestRunner> &classes = zelvane_tests::registeredTestClasses();
     QList<QByteArray> selected;
     std::vector<char *> arguments{argv[0]};
