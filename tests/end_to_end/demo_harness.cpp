@@ -1002,8 +1002,11 @@ bool FarmWay::switchArea(QWidget &window, const QString &areaName)
 {
     auto *inner = registry().find<InnerGrowingAreaPageController>();
     const QList<SimpleGrowingAreaModel> areas = inner->getListOfGrowingAreas();
+    // By the main menu's id for the name, as the other steps find an area: a row before may
+    // have renamed it (typed onto its name).
+    const QString id = areaId(areaName);
     const auto target = std::find_if(areas.cbegin(), areas.cend(),
-                                     [&](const SimpleGrowingAreaModel &area) { return area.name == areaName; });
+                                     [&](const SimpleGrowingAreaModel &area) { return !id.isEmpty() && area.id == id; });
     GrowingAreaPicker *picker = nullptr;
     if (target == areas.cend() || !waitUntil([&] { return (picker = shown<GrowingAreaPicker>(window)) != nullptr; }, slow))
         return false;

@@ -6,6 +6,7 @@
 #include "common/widgets/buttons/kit_button.h"
 #include "common/utils/routes/route_names.h"
 #include "tech_maps/application/recipes/recipe_store.h"
+#include "common/widgets/containers/base_containers.h"
 #include "tech_maps/application/recipes/tank_detailed_page_controller.h"
 #include "tech_maps/presentation/recipes/solution_table.h"
 #include "tech_maps/presentation/recipes/stage_recipe_card.h"
@@ -17,12 +18,14 @@
 #include "tech_maps/presentation/positioned_list.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "tech_maps/presentation/editor_slots.h"
+#include "platform/translations/translations.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -528,6 +531,26 @@ private slots:
         QCOMPARE(_fx->navigator->stack().size(), depth - 1);
         QCOMPARE(_fx->navigator->currentRoute(), QStringLiteral("/below"));
         QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", QStringLiteral("/farm/api/v1/solutions/r1")).size() == 1; }));
+    }
+
+    // The tank page ends in the editor's red-tinted delete, not a black button; a tap asks
+    // before anything is deleted.
+    void tankPageEndsInTheRedTintedDelete()
+    {
+        ChooseStepController *editor = _fx->openEditorOn(mapWithTanks());
+        const StageModel stage = editor->techmap.value()->stages->at(1);
+        const QList<SolutionTankModel> tanks = editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->tanks;
+        openTankDetailedPage(stage, QStringLiteral("r1"), tanks.at(0));
+        widget_helpers::settle();
+        auto *remove = _fx->host.findChild<BaseAlertContainer *>(QStringLiteral("deleteTankButton"));
+        QVERIFY(remove && remove->isVisible());
+        QVERIFY(!_fx->host.findChild<KitButton *>(QStringLiteral("deleteTankButton")));
+        const QList<QLabel *> texts = remove->findChildren<QLabel *>();
+        QVERIFY(std::any_of(texts.cbegin(), texts.cend(),
+                            [](const QLabel *text) { return text->text() == translate(QStringLiteral("deleteTank")); }));
+        QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+        QVERIFY(_fx->waitFor([this] { return _fx->host.findChild<QWidget *>(QStringLiteral("deleteTankDialog")); }));
+        QCOMPARE(editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->tanks.size(), tanks.size());
     }
 
     // The tank page reads its tank from the route when its controller starts: opened again

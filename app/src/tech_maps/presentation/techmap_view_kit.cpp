@@ -1,9 +1,11 @@
 #include "tech_maps/presentation/techmap_view_kit.h"
 
+#include "common/widgets/containers/base_containers.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "platform/state/effect.h"
+#include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_bounds.h"
@@ -255,6 +257,23 @@ QString addIcon()
 QString deleteIcon()
 {
     return QStringLiteral(":/assets/images/main_menu/delete_icon.svg");
+}
+
+QWidget *actionButton(const QString &iconPath, const QColor &color, const QString &textKey, bool alert,
+                      std::function<void()> onTap, const QString &name, int iconSize)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto *icon = new QLabel;
+    icon->setPixmap(KitIcon{iconPath, color}.pixmap(QSize(iconSize, iconSize)));
+    row->addWidget(icon);
+    row->addWidget(label(translate(textKey), textStyle(color, 14)));
+    QWidget *button = alert ? static_cast<QWidget *>(new BaseAlertContainer(content, std::move(onTap)))
+                            : static_cast<QWidget *>(new BaseDoneContainer(content, std::move(onTap)));
+    button->setObjectName(name);
+    return button;
 }
 
 std::unique_ptr<Effect> watchEditorLists(QObject *view, const ChooseStepController &controller, DeferredRebuild &rebuild)

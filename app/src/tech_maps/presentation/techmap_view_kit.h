@@ -4,8 +4,10 @@
 #include "common/styles/text_style.h"
 
 #include <QList>
+#include <QColor>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -70,6 +72,10 @@ QWidget *iconTitle(const QString &title, const QString &icon, const QString &uni
 // The plus of the add buttons, and the bin of the delete buttons.
 QString addIcon();
 QString deleteIcon();
+// An action of the editor's pages: the icon and the text in the colour, in a lavender box
+// (adding) or a pale red one (`alert`: deleting), the whole box a tap target.
+QWidget *actionButton(const QString &iconPath, const QColor &color, const QString &textKey, bool alert,
+                      std::function<void()> onTap, const QString &name, int iconSize = 18);
 
 // Schedules `rebuild` whenever the map, the bound section or the task lists change. The
 // building runs outside the effect, so that it does not also watch what the new widgets

@@ -186,6 +186,7 @@ void ChangeStepController::onInit()
 void ChangeStepController::onClose()
 {
     _savedTimer.reset();
+    _unsendablePause.reset();
     // The sheet saves by itself: an edit still waiting (or made while a save ran) is sent now,
     // after a save that runs.
     if (_lane) {
@@ -306,11 +307,15 @@ void ChangeStepController::_queueAutosave()
 {
     // While a save runs the stage it stores is not known yet: the form goes after it.
     if (!_lane->isSending() && !needsSave()) {
-        // Nothing to send; a row that cannot be sent still shows as not saved.
+        // Nothing to send; a row that cannot be sent still shows as not saved after the pause.
         _lane->discard();
-        isSaveFailed = !invalidLimitKeys.value().isEmpty();
+        _unsendablePause = Clock::instance().startSingleShot(autosaveDebounce, [this] {
+            if (!isClosed() && _lane && !_lane->isBusy() && !needsSave())
+                isSaveFailed = !invalidLimitKeys.value().isEmpty();
+        });
         return;
     }
+    _unsendablePause.reset();
     _lane->edit(_form);
 }
 

@@ -131,4 +131,7 @@ private:
     // The sheet's autosave: one save at a time, the form waiting behind it.
     std::shared_ptr<SaveLane<StageFormValues, StageSaveResult::Outcome>> _lane;
     std::unique_ptr<ClockTimer> _savedTimer;
+    // A form with nothing to send but a row that cannot be sent says "not saved" once the
+    // grower pauses, as a save would, not at each key of a number on its way ("91." to "91.25").
+    std::unique_ptr<ClockTimer> _unsendablePause;
 };

@@ -36,23 +36,6 @@ namespace {
 const QStringList macroKeys{"hco3", "no3", "p", "s", "nh4", "k", "ca", "mg", "na", "cl2"};
 const QStringList microKeys{"fe", "mn", "zn", "b", "cu", "mo", "co", "si"};
 
-QWidget *actionButton(const QString &iconPath, const QColor &color, const QString &textKey, bool alert,
-                      std::function<void()> onTap, const QString &name)
-{
-    auto *content = new QWidget;
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto *icon = new QLabel;
-    icon->setPixmap(KitIcon{iconPath, color}.pixmap(QSize(18, 18)));
-    row->addWidget(icon);
-    row->addWidget(TechmapViewKit::label(translate(textKey), TechmapViewKit::textStyle(color, 14)));
-    QWidget *button = alert ? static_cast<QWidget *>(new BaseAlertContainer(content, std::move(onTap)))
-                            : static_cast<QWidget *>(new BaseDoneContainer(content, std::move(onTap)));
-    button->setObjectName(name);
-    return button;
-}
-
 QString indicatorLabel(const QString &key)
 {
     if (key == QLatin1String("solution_ph"))
@@ -199,7 +182,7 @@ RecipeBlock::RecipeBlock(ChooseStepController &controller, const StageModel &sta
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(padding, 0, padding, 0);
     actions->setSpacing(8);
-    actions->addWidget(actionButton(TechmapViewKit::addIcon(), TechmapViewKit::accent, QStringLiteral("add_recipe"), false,
+    actions->addWidget(TechmapViewKit::actionButton(TechmapViewKit::addIcon(), TechmapViewKit::accent, QStringLiteral("add_recipe"), false,
                                     [owner, stageId] {
                                         if (owner)
                                             owner->addRecipeAndReveal(stageId);
@@ -207,7 +190,7 @@ RecipeBlock::RecipeBlock(ChooseStepController &controller, const StageModel &sta
                                     QStringLiteral("addRecipeButton")));
     if (wide)
         actions->addStretch(1);
-    actions->addWidget(actionButton(TechmapViewKit::deleteIcon(), KitColors::destructiveRed, QStringLiteral("delete_recipe"), true,
+    actions->addWidget(TechmapViewKit::actionButton(TechmapViewKit::deleteIcon(), KitColors::destructiveRed, QStringLiteral("delete_recipe"), true,
                                     [editor, stageId, recipeId] {
                                         if (editor)
                                             openDeleteDialog(*editor, stageId, recipeId);
@@ -398,7 +381,7 @@ void StageRecipeCard::_rebuild(const QList<SolutionModel> &recipes)
     if (recipes.isEmpty()) {
         QPointer<RecipeStore> owner(&_controller.recipes());
         const QString stageId = _stage.id;
-        QWidget *add = actionButton(TechmapViewKit::addIcon(), TechmapViewKit::accent, QStringLiteral("add_recipe"), false,
+        QWidget *add = TechmapViewKit::actionButton(TechmapViewKit::addIcon(), TechmapViewKit::accent, QStringLiteral("add_recipe"), false,
                                     [owner, stageId] {
                                         if (owner)
                                             owner->addRecipeAndReveal(stageId);

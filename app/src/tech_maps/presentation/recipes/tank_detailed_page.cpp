@@ -42,18 +42,19 @@ TankDetailedPage::TankDetailedPage(TankDetailedPageController &controller, QWidg
     _rows->setSpacing(0);
     page.column->addLayout(_rows);
     page.column->addStretch(1);
-    KitButton *remove = ItemEditorFields::finishPage(*this, page,
-                                                     new BlackButton(ButtonOptions{.onPressed = [guard] {
-                                                                                       if (guard)
-                                                                                           guard->openDeleteTankDialog();
-                                                                                   },
-                                                                                   .label = translate(QStringLiteral("deleteTank")),
-                                                                                   .isActive = shown.has_value()}),
-                                                     [] {
-                                                         if (Navigator *navigator = Navigator::instance())
-                                                             navigator->back();
-                                                     });
-    remove->setObjectName(QStringLiteral("deleteTankButton"));
+    // The page's one action deletes: the red-tinted control of the editor's deleting actions.
+    QWidget *remove = TechmapViewKit::actionButton(
+        TechmapViewKit::deleteIcon(), KitColors::destructiveRed, QStringLiteral("deleteTank"), true,
+        [guard] {
+            if (guard)
+                guard->openDeleteTankDialog();
+        },
+        QStringLiteral("deleteTankButton"), 20);
+    remove->setCursor(Qt::PointingHandCursor);
+    ItemEditorFields::finishPageWith(*this, page, remove, [] {
+        if (Navigator *navigator = Navigator::instance())
+            navigator->back();
+    });
     _render();
 }
 

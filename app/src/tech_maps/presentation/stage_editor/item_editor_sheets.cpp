@@ -257,8 +257,15 @@ ItemEditorFields::ItemPageContent ItemEditorFields::startPage(const QString &tit
 KitButton *ItemEditorFields::finishPage(QWidget &page, const ItemPageContent &content, KitButton *button,
                                         std::function<void()> onBack, double height)
 {
+    finishPageWith(page, content, button, std::move(onBack), height);
+    return button;
+}
+
+void ItemEditorFields::finishPageWith(QWidget &page, const ItemPageContent &content, QWidget *bottom,
+                                      std::function<void()> onBack, double height)
+{
     releaseFocusOnTap(content.content);
-    content.column->addWidget(new BottomContainer(button, 0, 10, content.content));
+    content.column->addWidget(new BottomContainer(bottom, 0, 10, content.content));
     content.column->addSpacing(20);
     auto *layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -267,5 +274,4 @@ KitButton *ItemEditorFields::finishPage(QWidget &page, const ItemPageContent &co
     options.onBack = std::move(onBack);
     options.height = height;
     layout->addWidget(new PageWrapper(content.content, options, &page));
-    return button;
 }

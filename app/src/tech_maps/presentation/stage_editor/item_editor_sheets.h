@@ -52,9 +52,9 @@ QWidget *captioned(const QString &caption, QWidget *field, QWidget *parent = nul
 // A multi-line field that grows with its text from 68 px (three lines) to 160 px, then scrolls.
 QPlainTextEdit *growingTextArea(const QString &text, QWidget *parent = nullptr);
 
-// An item editor's own page: a column under its title, then the page's button at the bottom
-// (purple or black, as the page asks), all in the page frame (a 550 x `height` card with a
-// back button on wide windows).
+// An item editor's own page: a column under its title, then the page's control at the bottom
+// (a purple or black button, or the tank page's red-tinted delete), all in the page frame (a
+// 550 x `height` card with a back button on wide windows).
 struct ItemPageContent {
     QWidget *content = nullptr;
     QVBoxLayout *column = nullptr;
@@ -62,5 +62,7 @@ struct ItemPageContent {
 ItemPageContent startPage(const QString &title);
 KitButton *finishPage(QWidget &page, const ItemPageContent &content, KitButton *button, std::function<void()> onBack,
                       double height = 640);
+void finishPageWith(QWidget &page, const ItemPageContent &content, QWidget *bottom, std::function<void()> onBack,
+                    double height = 640);
 
 } // namespace ItemEditorFields
