@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs the end-to-end tests (the application against the demo backend) at chosen instants, so
-# that whatever they work out from "today" is seen to hold on any date and at any hour.
+# Runs the whole suite (the end-to-end tests run the application against the demo backend) at
+# chosen instants, so that whatever the tests work out from "today" is seen to hold on any date
+# and at any hour.
 #
-#   tools/calendar_check.sh [NAME …]
+#   tools/calendar_check.sh [--end-to-end] [NAME …]
 #
-# With no NAME every instant below runs; with names, only those. The tests must be built
+# With no NAME every instant below runs; with names, only those; --end-to-end runs only the
+# tests labelled end_to_end (the ones that start the application and the demo backend). The tests must be built
 # (make test-build); the logs go to build/test/calendar_check/NAME.log. Each instant is handed
 # to the tests as ZELVANE_TEST_NOW (and, where the row names one, the seeded growing areas'
 # offset as ZELVANE_TEST_AREA_OFFSET and the computer's own time zone as TZ); the harness turns
@@ -38,6 +40,12 @@ default_jobs=$(( $(nproc) / 2 ))
 (( default_jobs < 1 )) && default_jobs=1
 jobs="${JOBS:-$default_jobs}"
 
+labels=()
+if [ "${1:-}" = --end-to-end ]; then
+  labels=(-L end_to_end)
+  shift
+fi
+
 logs="$build/calendar_check"
 mkdir -p "$logs"
 failed=0
@@ -52,7 +60,7 @@ for row in "${instants[@]}"; do
     export ZELVANE_TEST_NOW="$instant" QT_QPA_PLATFORM=offscreen
     [ -n "$offset" ] && export ZELVANE_TEST_AREA_OFFSET="$offset"
     [ -n "$zone" ] && export TZ="$zone"
-    ctest -L end_to_end --output-on-failure -j "$jobs" --timeout 900
+    ctest "${labels[@]}" --output-on-failure -j "$jobs" --timeout 900
   ) >"$logs/$name.log" 2>&1
   status=$?
   summary=$(grep -E 'tests passed|tests failed' "$logs/$name.log" | tail -n 1)
