@@ -149,6 +149,10 @@ private slots:
 
     void realClockTimersAndSleep()
     {
+        // The test sets its own instant: a run at a chosen one (ZELVANE_TEST_NOW) gets it back after.
+        const auto runShift = wall_time::shift();
+        const auto restore = qScopeGuard([runShift] { wall_time::setShift(runShift); });
+        wall_time::setShift(std::chrono::seconds::zero());
         RealClock clock;
         QVERIFY(qAbs(clock.now().msecsTo(QDateTime::currentDateTimeUtc())) < 1000);
         QCOMPARE(clock.now().timeSpec(), Qt::UTC);
@@ -178,7 +182,6 @@ private slots:
         // of the past) for the real clock and for date-time values alike, the waits are not.
         const QDateTime chosen(QDate(2024, 2, 29), QTime(23, 30), Qt::UTC);
         wall_time::setShift(std::chrono::seconds(QDateTime::currentDateTimeUtc().secsTo(chosen)));
-        const auto unshift = qScopeGuard([] { wall_time::setShift(std::chrono::seconds::zero()); });
         QVERIFY(qAbs(clock.now().secsTo(chosen)) <= 1);
         QCOMPARE(clock.now().timeSpec(), Qt::UTC);
         QCOMPARE(DateTime::currentUtc().date(), chosen.date());
