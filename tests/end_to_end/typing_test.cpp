@@ -687,6 +687,7 @@ private slots:
         _app->window.resize(wideWindow);
     }
 
+private:
     // From the techmap tab's "add a crop": the grower types a text, scrolls its list to a second
     // page, types on and scrolls to the end again before the new text's query went out. The
     // list then holds the new text's first two pages, in order, and the grower goes back to
@@ -749,6 +750,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
     }
 
+private slots:
     // The grower switches the growing area with the picker of the techmap tab while something
     // started for the area is open or on its way: nothing of the old area acts on the new one.
     void switchingTheAreaLeavesNothingOfTheOld_data()
