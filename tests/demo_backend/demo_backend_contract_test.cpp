@@ -257,11 +257,13 @@ private slots:
         SUCCESS_INTO(selection, runTask(maps.fetchTechmaps(_farmId, std::nullopt, _tomatoes.variety.id)));
         QCOMPARE(selection.size(), 2); // the catalogue's map and the section's own copy
 
-        // The catalogue holds 27 tomatoes: a first page of 20, then the rest.
+        // The catalogue holds 42 tomatoes: pages of 20, then the rest.
         SUCCESS_INTO(found, runTask(VarietiesRepository(VarietiesProvider(client())).getVarieties("tomato", 0)));
         QCOMPARE(found.size(), 20);
         SUCCESS_INTO(more, runTask(VarietiesRepository(VarietiesProvider(client())).getVarieties("tomato", 20)));
-        QCOMPARE(more.size(), 7);
+        QCOMPARE(more.size(), 20);
+        SUCCESS_INTO(rest, runTask(VarietiesRepository(VarietiesProvider(client())).getVarieties("tomato", 40)));
+        QCOMPARE(rest.size(), 2);
     }
 
     // The monitoring tables of North Greenhouse's sections: read, the cell and key-date writes,

@@ -9,7 +9,9 @@
 #include "demo_harness.h"
 #include "widget_helpers.h"
 
+#include "common/data/api_client.h"
 #include "common/domain/growing_areas/growing_areas_repository.h"
+#include "common/domain/varieties/varieties_repository.h"
 #include "common/utils/routes/route_names.h"
 #include "common/utils/routes/wizard_arguments.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
@@ -20,6 +22,7 @@
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_settings/company_form_page.h"
+#include "crop/application/kinds_search_controller.h"
 #include "crop/presentation/select_crop_page.h"
 #include "household_registry/household_registry_table/household_registry_grid.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
@@ -684,6 +687,70 @@ private slots:
         _app->window.resize(wideWindow);
     }
 
+private:
+    // From the techmap tab's "add a crop": the grower types a text, scrolls its list to a second
+    // page, types on and scrolls to the end again before the new text's query went out. The
+    // list then holds the new text's first two pages, in order, and the grower goes back to
+    // the tab.
+    void searchWithANewTextWhileANextPageIsAsked()
+    {
+        QWidget *add = nullptr;
+        for (auto *each : _app->window.findChildren<QWidget *>(QStringLiteral("techmapAddCrop")))
+            if (each->isVisible())
+                add = each;
+        QVERIFY(add);
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        SelectCropPage *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = shown<SelectCropPage>(_app->window)) != nullptr, slow);
+        auto *search = registry().find<KindsSearchController>();
+        QWidget *field = page->searchField()->editor();
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        QTest::keyClicks(field, QStringLiteral("Tom"));
+        const auto settledAt = [search](int size) {
+            return !search->isSearching.value() && !search->isLoadingMore() && search->varieties.value().size() == size;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settledAt(20) && page->isDropdownShown(), slow);
+        QScrollBar *bar = page->dropdown()->scrollArea()->verticalScrollBar();
+        const auto toTheEnd = [bar] {
+            bar->setValue(0);
+            widget_helpers::settle();
+            bar->setValue(bar->maximum());
+            widget_helpers::settle();
+        };
+        toTheEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(settledAt(40), slow);
+        {
+            // Whatever the list asks next comes a while later.
+            FaultControl faults(*_backend);
+            QVERIFY(faults.place({.method = "GET", .path = QStringLiteral("/farm/api/v1/varieties"), .fault = QStringLiteral("delay"),
+                                  .delayMs = 1500, .count = 1}));
+        }
+        QTest::keyClicks(field, QStringLiteral("ato"));
+        toTheEnd(); // the old text's forty rows still show
+        QTRY_VERIFY_WITH_TIMEOUT(settledAt(20) && page->isDropdownShown(), slow);
+        QTest::qWait(2000); // a next page asked while the text waited would have come by now
+        toTheEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(settledAt(40), slow);
+        QTest::qWait(500);
+        // The backend's own first two pages of the new text.
+        const VarietiesRepository catalogue{VarietiesProvider(ApiClient::instance().httpClient())};
+        const auto firstPage = runTask(catalogue.getVarieties(QStringLiteral("Tomato"), 0), slow);
+        const auto secondPage = runTask(catalogue.getVarieties(QStringLiteral("Tomato"), 20), slow);
+        QVERIFY(firstPage.isSuccess() && secondPage.isSuccess());
+        const auto idsOf = [](const QList<VarietyModel> &rows) {
+            QStringList ids;
+            for (const VarietyModel &row : rows)
+                ids.append(row.id);
+            return ids;
+        };
+        QCOMPARE(idsOf(search->varieties.value()), idsOf(firstPage.value() + secondPage.value()));
+        AppBackButton *back = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((back = shown<AppBackButton>(_app->window)) != nullptr, slow);
+        QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+    }
+
+private slots:
     // The grower switches the growing area with the picker of the techmap tab while something
     // started for the area is open or on its way: nothing of the old area acts on the new one.
     void switchingTheAreaLeavesNothingOfTheOld_data()
@@ -692,6 +759,7 @@ private slots:
         QTest::newRow("the map editor open") << QStringLiteral("editor");
         QTest::newRow("a next-stage dialog being prepared") << QStringLiteral("next stage");
         QTest::newRow("a weather-service save on its way") << QStringLiteral("weather");
+        QTest::newRow("a variety search's next page asked while a new text waits") << QStringLiteral("variety");
     }
 
     void switchingTheAreaLeavesNothingOfTheOld()
@@ -728,6 +796,12 @@ private slots:
             QTest::mouseClick(toggle, Qt::LeftButton);
             QTest::mouseClick(header->closeButton(), Qt::LeftButton, {}, header->closeButton()->rect().center());
             QTRY_VERIFY_WITH_TIMEOUT(!shown<GrowingAreaSettingsDialog>(_app->window), slow);
+        } else if (running == u"variety") {
+            inner = _session->openInnerPage(left, InnerPageController::techmap);
+            QVERIFY(inner);
+            searchWithANewTextWhileANextPageIsAsked();
+            if (QTest::currentTestFailed())
+                return;
         } else {
             inner = _session->openInnerPage(left, InnerPageController::techmap);
             QVERIFY(inner);
