@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 
 namespace clock_test {
@@ -185,10 +186,11 @@ private slots:
         QVERIFY(qAbs(clock.now().secsTo(chosen)) <= 1);
         QCOMPARE(clock.now().timeSpec(), Qt::UTC);
         QCOMPARE(DateTime::currentUtc().date(), chosen.date());
-        const auto beforeShiftedSleep = QDateTime::currentDateTimeUtc();
+        // A wait of the shifted clock lasts as long as it says, on the monotonic timer.
+        QElapsedTimer shiftedSleep;
+        shiftedSleep.start();
         runTask(clock.sleep(20ms));
-        const qint64 slept = beforeShiftedSleep.msecsTo(QDateTime::currentDateTimeUtc());
-        QVERIFY(slept >= 19 && slept < 10000);
+        QVERIFY(shiftedSleep.elapsed() >= 19 && shiftedSleep.elapsed() < 10000);
     }
 };
 
