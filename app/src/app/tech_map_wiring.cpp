@@ -153,6 +153,11 @@ void installEmbeddedEditor(ControllerRegistry &registry)
                                              .stackLength = tab->subPageStack.value().size(),
                                              .showsEditor = tab->isCustomizationOpen()};
     };
+    hooks.innerPageSaveLanes = [controllers]() -> std::shared_ptr<SaveLanes> {
+        if (!controllers->isRegistered<InnerGrowingAreaPageController>())
+            return nullptr;
+        return controllers->find<InnerGrowingAreaPageController>()->saveLanes();
+    };
     hooks.syncInnerPageSection = [controllers](const SectionModel &section) {
         if (controllers->isRegistered<InnerGrowingAreaPageController>())
             replaceSectionOnInnerPage(*controllers->find<InnerGrowingAreaPageController>(), section);

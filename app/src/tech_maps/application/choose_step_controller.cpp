@@ -67,15 +67,9 @@ void ChooseStepController::onInit()
 void ChooseStepController::onClose()
 {
     qCInfo(lcTechMaps).noquote() << choose_step::navTag << "close, section" << (section.value() ? section.value()->id : QStringLiteral("none"));
-    // A title typed just before leaving is still saved; the editor itself no longer follows it.
-    const bool titlePending = _techmapTitleDebounce && _techmapTitleDebounce->isActive();
-    const std::optional<QString> unsent = titlePending ? _titleToSend() : std::nullopt;
-    _techmapTitleDebounce.reset();
     _techmapTitleStatusTimer.reset();
     _guidesTimer.reset();
     _loadingTimer.reset();
-    if (_techmapTitleCancelToken)
-        _techmapTitleCancelToken->cancel(QStringLiteral("Controller closed"));
     _pendingTechmapTitle.reset();
     if (_chooseStepCancelToken) {
         _chooseStepCancelToken->cancel(QStringLiteral("Controller closed"));
@@ -88,23 +82,9 @@ void ChooseStepController::onClose()
     releaseTechmapUseCasesOf(ControllerRegistry::instance(), this);
 
     _recipes->close();
-    if (unsent && techmap.value()) {
-        const TechmapModel map = *techmap.value();
-        TechmapCopyContext context = detachedCopyContext();
-        const TechmapPatchModel patch = TechmapPatchModel::fullFrom(map, *unsent);
-        qCInfo(lcTechMaps).noquote() << choose_step::navTag << "sending the pending title on close";
-        launch(
-            [](TechmapCopyContext copyContext, TechmapModel original, TechmapPatchModel titlePatch) -> QCoro::Task<> {
-                const TechmapsRepository techmaps = copyContext.techmaps;
-                auto copying = copyTechmapIfPublished(std::move(copyContext), std::move(original), std::nullopt);
-                const TechmapResult target = co_await std::move(copying);
-                if (target.isFailure())
-                    co_return;
-                auto patching = techmaps.patchTechmapDetails(target.value().id, std::nullopt, std::move(titlePatch));
-                co_await std::move(patching);
-            }(std::move(context), map, patch),
-            QStringLiteral("saving the map title on close"));
-    }
+    // A title still waiting is sent now, on what the editor leaves (the map, its section);
+    // its reply and those still to come reach the inner page, which keeps the lane.
+    _handOverTitleLane();
 }
 
 TechmapCopyContext ChooseStepController::detachedCopyContext() const

@@ -34,6 +34,10 @@ class RecipeStore;
 class SaveLanes;
 class SaveTechmapChangesUseCase;
 struct TechmapCopyContext;
+struct TechmapTitleEdit;
+struct TechmapTitleRecord;
+template<typename Edit, typename Reply>
+class SaveLane;
 
 // The editor of one technological map, and the one place its state lives. At most one is
 // registered; the item editors, the stage editor and the task editor find it by its type.
@@ -172,6 +176,10 @@ public:
     // --- recipes and tanks of the stages (made anew with the per-stage state) ---
     RecipeStore &recipes() const { return *_recipes; }
 
+    // One save of a title (the title lane's road): through the editor while it is open, else
+    // on the map and section it left.
+    static QCoro::Task<Result<TechmapModel, TechmapFailure>> sendTechmapTitle(TechmapTitleEdit edit);
+
     // What a copy needs once the editor is gone (it does not follow the copy).
     TechmapCopyContext detachedCopyContext() const;
 
@@ -196,7 +204,6 @@ private:
     // The editor switches to the copy of `original`, its ids paired by position.
     void _takeCopy(const TechmapModel &copy, const TechmapModel &original);
     QCoro::Task<> _checkAndShowGuidesOnce();
-    QCoro::Task<> _sendTechmapPatchTitle(QString title);
     void _setTechmapTitleText(const QString &text);
     void _showTechmapTitleResultState(bool success);
     void _captureInitialTechmapTitle(const QString &title);
@@ -206,7 +213,14 @@ private:
     void _showChooseStepDialog(const StageModel &stage, bool skip);
     void _closeChooseStepDialog();
     void _leaveAfterFailedLoad();
-    std::optional<QString> _titleToSend() const;
+    // The title's save lane: the owner's for this map (a reopened editor joins it), made when
+    // the first title is typed or the field starts.
+    void _followTitleLane();
+    void _refreshTitleRecord();
+    // The editor closes: the title waiting is sent now, and the lane's owner hears the rest.
+    void _handOverTitleLane();
+    void _titleSaveStarted(const TechmapTitleEdit &sent);
+    void _titleSaveAnswered(const Result<TechmapModel, TechmapFailure> &reply, bool newerWaiting);
     std::shared_ptr<SaveTechmapChangesUseCase> _saveUseCase();
 
     std::optional<QVariantMap> _ctorArguments;
@@ -240,12 +254,13 @@ private:
     QString _initialTechmapTitle;
     QString _lastTechmapTitle;
     std::optional<QString> _pendingTechmapTitle;
-    std::unique_ptr<ClockTimer> _techmapTitleDebounce;
     std::unique_ptr<ClockTimer> _techmapTitleStatusTimer;
-    std::optional<CancelToken> _techmapTitleCancelToken;
     bool _titleWorkerActive = false;
     QPropertyNotifier _techmapTitleWorker;
-    // Title saves in the order they were sent; a reply older than the one applied is dropped.
-    quint64 _titleSaveSent = 0;
-    quint64 _titleSaveApplied = 0;
+    // 900 ms after the last key, one save at a time, the newest title waiting behind it; the
+    // lane outlives the editor, which hands it over when it closes.
+    std::shared_ptr<SaveLane<TechmapTitleEdit, Result<TechmapModel, TechmapFailure>>> _titleLane;
+    // What this editor's title saves need once it has gone (the map, the section, the
+    // repositories); kept up to date while it is open.
+    std::shared_ptr<TechmapTitleRecord> _titleRecord;
 };

@@ -5,10 +5,11 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/routes/route_names.h"
 #include "platform/async/clock.h"
-#include "platform/async/launch.h"
+#include "platform/async/save_lane.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "tech_maps/application/choose_step_common.h"
+#include "tech_maps/application/tech_map_hooks.h"
 #include "tech_maps/application/techmap_use_cases.h"
 
 void ChooseStepController::_setTechmapTitleText(const QString &text)
@@ -65,22 +66,159 @@ void ChooseStepController::startInlineTechmapTitleEdit()
     isTechmapTitleEditing = true;
 }
 
-std::optional<QString> ChooseStepController::_titleToSend() const
+// One title save: the title, and what the editor that typed it knew of the map.
+struct TechmapTitleEdit {
+    QString title;
+    std::shared_ptr<TechmapTitleRecord> record;
+};
+
+// What a title save works on. While its editor is open the editor's map and its single copy
+// flight serve; once the editor has gone, the map and the section as they last stood, so
+// that a published map is copied once and the title goes to the copy.
+struct TechmapTitleRecord {
+    QPointer<ChooseStepController> editor;
+    std::optional<TechmapModel> map;
+    std::optional<SectionModel> section; // follows a copy
+    TechmapCopyContext context;          // without the editor
+};
+
+namespace {
+
+using TitleLane = SaveLane<TechmapTitleEdit, TechmapResult>;
+
+bool editorOpen(const TechmapTitleRecord &record)
 {
-    const QString title = techmapTitleText.value().trimmed();
-    if (title.isEmpty() || title == _lastTechmapTitle.trimmed())
-        return std::nullopt;
-    return title;
+    return record.editor && !record.editor->isClosed();
+}
+
+TechmapResult titleNotSent()
+{
+    return Failure<TechmapFailure>{TechmapFailure(TechmapFailureKind::requestCancelled, TechmapFailure::requestCancelledText)};
+}
+
+// A title stored after its editor closed: the section's map in the inner page takes the name,
+// so the list shows it and the map opened again is the one that holds it.
+void followSavedTitleOutsideEditor(TechmapTitleRecord &record, const TechmapModel &saved)
+{
+    std::optional<SectionModel> &section = record.section;
+    if (!section || section->techmap.id != saved.id)
+        return;
+    section->techmap.name = saved.name;
+    if (const TechMapHooks &hooks = TechMapHooks::installed(); hooks.syncInnerPageSection)
+        hooks.syncInnerPageSection(*section);
+}
+
+std::shared_ptr<TitleLane> makeTitleLane()
+{
+    TitleLane::Road road;
+    road.send = [](TechmapTitleEdit edit) { return ChooseStepController::sendTechmapTitle(std::move(edit)); };
+    road.stored = [](const TechmapResult &reply) { return reply.isSuccess(); };
+    road.answered = [](const TechmapTitleEdit &sent, const TechmapResult &reply, bool) {
+        if (reply.isFailure())
+            return;
+        sent.record->map = reply.value();
+        if (!editorOpen(*sent.record))
+            followSavedTitleOutsideEditor(*sent.record, reply.value());
+    };
+    // No editor shows the not-saved state any more.
+    road.unheard = [](const TechmapTitleEdit &, const TechmapResult &reply, bool) {
+        if (reply.isFailure() && reply.failure().kind() != TechmapFailureKind::requestCancelled)
+            showAnimatedContainer(false);
+    };
+    return TitleLane::create(ChooseStepController::titleDebounce, std::move(road), QStringLiteral("saving the map title"));
+}
+
+} // namespace
+
+QCoro::Task<TechmapResult> ChooseStepController::sendTechmapTitle(TechmapTitleEdit edit)
+{
+    const std::shared_ptr<TechmapTitleRecord> record = edit.record;
+    if (editorOpen(*record)) {
+        ChooseStepController *editor = record->editor;
+        const std::optional<TechmapModel> map = editor->techmap.value();
+        if (!map)
+            co_return titleNotSent();
+        TechmapPatchModel patch = TechmapPatchModel::fullFrom(*map, edit.title);
+        // The lane hands the reply to the editor (or, once it has gone, to the inner page).
+        auto saving = editor->_saveUseCase()->call(std::move(patch), *map, std::nullopt, false);
+        co_return co_await std::move(saving);
+    }
+    if (!record->map)
+        co_return titleNotSent();
+    TechmapCopyContext context = record->context;
+    context.section = record->section;
+    context.sectionCopied = [record](const SectionModel &copied) { record->section = copied; };
+    const TechmapsRepository techmaps = context.techmaps;
+    auto copying = copyTechmapIfPublished(std::move(context), *record->map, std::nullopt);
+    const TechmapResult target = co_await std::move(copying);
+    if (target.isFailure())
+        co_return target;
+    record->map = target.value();
+    auto patching = techmaps.patchTechmapDetails(target.value().id, std::nullopt,
+                                                 TechmapPatchModel::fullFrom(target.value(), edit.title));
+    co_return co_await std::move(patching);
+}
+
+void ChooseStepController::_refreshTitleRecord()
+{
+    if (!_titleRecord)
+        return;
+    if (techmap.value())
+        _titleRecord->map = techmap.value();
+    _titleRecord->section = section.value();
+}
+
+void ChooseStepController::_followTitleLane()
+{
+    const std::optional<TechmapModel> map = techmap.value();
+    if (_titleLane || !map)
+        return;
+    if (!_titleRecord)
+        _titleRecord = std::make_shared<TechmapTitleRecord>(
+            TechmapTitleRecord{.editor = this, .map = map, .section = section.value(), .context = detachedCopyContext()});
+    _refreshTitleRecord();
+    const std::optional<SectionModel> bound = section.value();
+    const QString key = bound ? QStringLiteral("techmap-title/section/") + bound->id : QStringLiteral("techmap-title/") + map->id;
+    const TechMapHooks &hooks = TechMapHooks::installed();
+    const std::shared_ptr<SaveLanes> owner = hooks.innerPageSaveLanes ? hooks.innerPageSaveLanes() : nullptr;
+    // Without an inner page the lane keeps itself until its last reply.
+    _titleLane = owner ? owner->lane<TitleLane>(key, &makeTitleLane) : makeTitleLane();
+    _titleLane->watch(this, {.started = [this](const TechmapTitleEdit &sent) { _titleSaveStarted(sent); },
+                             .answered = [this](const TechmapTitleEdit &, const TechmapResult &reply, bool newerWaiting) {
+                                 _titleSaveAnswered(reply, newerWaiting);
+                             }});
+    // An editor opened again while a title of the map is still on its way joins that save.
+    if (const std::optional<TechmapTitleEdit> &waiting = _titleLane->waitingEdit())
+        _pendingTechmapTitle = waiting->title;
+    if (_titleLane->isBusy())
+        isTechmapTitleSaving = true;
+}
+
+void ChooseStepController::_handOverTitleLane()
+{
+    if (!_titleLane)
+        return;
+    _refreshTitleRecord();
+    _titleRecord->editor.clear();
+    _titleLane->handOver();
+    _titleLane.reset();
 }
 
 void ChooseStepController::onTechmapTitleChanged(const QString &text)
 {
     techmapTitleText = text;
-    _techmapTitleDebounce = Clock::instance().startSingleShot(titleDebounce, [this] {
-        _techmapTitleDebounce.reset();
-        if (const std::optional<QString> title = _titleToSend())
-            launch(_sendTechmapPatchTitle(*title), QStringLiteral("saving the map title"));
-    });
+    _followTitleLane();
+    if (!_titleLane)
+        return;
+    // Compared with the title last sent (or stored): a blank title or the same one again
+    // sends nothing, and an edit still waiting is dropped with it.
+    const QString title = text.trimmed();
+    if (title.isEmpty() || title == _lastTechmapTitle.trimmed()) {
+        _titleLane->discard();
+        return;
+    }
+    _refreshTitleRecord();
+    _titleLane->edit({.title = title, .record = _titleRecord});
 }
 
 std::shared_ptr<SaveTechmapChangesUseCase> ChooseStepController::_saveUseCase()
@@ -92,57 +230,39 @@ std::shared_ptr<SaveTechmapChangesUseCase> ChooseStepController::_saveUseCase()
                                                       [](SaveTechmapChangesUseCase *) {});
 }
 
-QCoro::Task<> ChooseStepController::_sendTechmapPatchTitle(QString title)
+void ChooseStepController::_titleSaveStarted(const TechmapTitleEdit &sent)
 {
-    const std::optional<TechmapModel> map = techmap.value();
-    if (!map)
-        co_return;
-    const auto alive = aliveGuard();
-    if (_techmapTitleCancelToken)
-        _techmapTitleCancelToken->cancel();
-    const CancelToken token;
-    _techmapTitleCancelToken = token;
-    const quint64 sequence = ++_titleSaveSent;
-    _pendingTechmapTitle = title;
+    _pendingTechmapTitle = sent.title;
+    _lastTechmapTitle = sent.title;
     isTechmapTitleSaving = true;
-    _lastTechmapTitle = title;
+}
 
-    TechmapPatchModel patch = TechmapPatchModel::fullFrom(*map, title);
-    // The reply is applied here, so that one older than the newest applied is dropped whole.
-    auto saving = _saveUseCase()->call(std::move(patch), *map, std::nullopt, false);
-    const TechmapResult saved = co_await std::move(saving);
-    if (!alive())
-        co_return;
-    if (sequence < _titleSaveApplied) {
-        // A newer title's reply came first: this one is history.
-        co_return;
-    }
-    _titleSaveApplied = sequence;
-    const bool latest = sequence == _titleSaveSent;
+void ChooseStepController::_titleSaveAnswered(const TechmapResult &saved, bool newerWaiting)
+{
+    // A title typed since waits to be sent: the map's changes show it, not this reply's.
+    if (newerWaiting && _titleLane && _titleLane->waitingEdit())
+        _pendingTechmapTitle = _titleLane->waitingEdit()->title;
+    else
+        _pendingTechmapTitle.reset();
     const bool wide = CustomSizeSelection::isMoreThen550();
     if (saved.isSuccess()) {
         _showTechmapTitleResultState(true);
-        if (latest)
-            _pendingTechmapTitle.reset();
         applySavedTechmap(saved.value());
         syncSectionLocallyAfterTechmapUpdated(saved.value());
-        if (wide && !isTechmapTitleEditing.value() && latest) {
+        if (wide && !isTechmapTitleEditing.value() && !newerWaiting) {
             _setTechmapTitleText(saved.value().name.trimmed());
             _lastTechmapTitle = saved.value().name.trimmed();
         }
     } else {
         // The typed title stays in the field whether or not it still has the focus (a pop-up
         // or another field may have taken it meanwhile): the next edit sends it whole.
-        if (latest) {
-            _pendingTechmapTitle.reset();
+        if (!newerWaiting)
             _lastTechmapTitle = choose_step::trimmedMapName(techmap.value());
-        }
         _showTechmapTitleResultState(false);
         if (saved.failure().kind() != TechmapFailureKind::requestCancelled)
             showAnimatedContainer(false);
     }
-    if (latest)
-        isTechmapTitleSaving = false;
+    isTechmapTitleSaving = newerWaiting;
 }
 
 void ChooseStepController::_showTechmapTitleResultState(bool success)

@@ -58,6 +58,10 @@ struct TechMapHooks {
     // The section as it now stands replaces the same one in the inner page's list and, when
     // it is the selected one, the selection.
     std::function<void(const SectionModel &section)> syncInnerPageSection;
+    // The inner page's save lanes: a map's title typed in an editor that closes before its
+    // save is answered is sent and answered there, and an editor opened again on the map
+    // joins it. Null without an inner page.
+    std::function<std::shared_ptr<SaveLanes>()> innerPageSaveLanes;
     // The techmap tab leaves the editor's sub-page (and deletes the embedded editor).
     std::function<void()> backNavigation;
     // Where the inner page's techmap tab stands, when its controller is registered.

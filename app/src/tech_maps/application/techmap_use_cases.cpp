@@ -83,6 +83,8 @@ QCoro::Task<TechmapResult> copyTechmapIfPublished(TechmapCopyContext context, Te
             context.editor->syncAfterSectionTechmapCopied(result.techmap, map, result.section);
         else
             syncSectionOutsideEditor(result.section);
+        if (!isEditorOpen(context.editor) && context.sectionCopied)
+            context.sectionCopied(result.section);
         auto reloading = reloadTasksAfterSectionCopy(context.tasks, context.growingAreaId);
         co_await std::move(reloading);
         co_return Success<TechmapModel>{result.techmap};

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 class ChooseStepController;
@@ -28,6 +30,8 @@ struct TechmapCopyContext {
     QPointer<ChooseStepController> editor;
     std::optional<SectionModel> section;
     QString growingAreaId;
+    // Without an open editor: the section as it stands after a section copy.
+    std::function<void(const SectionModel &section)> sectionCopied = {};
 };
 
 // The rule itself: an unpublished map is returned as it is; a published one is copied — for

@@ -16,6 +16,7 @@
 #include "inner_page/page/warmhouse/pop_ups/error_snack_bar_body.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
+#include "platform/async/save_lane.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
@@ -59,6 +60,7 @@ InnerGrowingAreaPageController::InnerGrowingAreaPageController(std::optional<Ret
     , _indicators(*this, _repositories)
     , _navigation(*this)
     , _controlUnits(*this, _repositories)
+    , _saveLanes(std::make_shared<SaveLanes>())
 {
 }
 
@@ -96,6 +98,7 @@ void InnerGrowingAreaPageController::onClose()
     _controlUnits.cancelDetachControlUnit();
     dismissErrorSnackBar();
     _guideTimer.reset();
+    _saveLanes->flushAll();
 }
 
 // --- loading and sections ---------------------------------------------------------------

@@ -21,6 +21,7 @@
 
 class ClockTimer;
 class OverlayEntry;
+class SaveLanes;
 class QWidget;
 
 // The page of one growing area ("/innerPage"): the open growing area, its sections and the
@@ -100,6 +101,12 @@ public:
     quint64 loadGeneration() const { return _loadGeneration; }
     bool isCurrentLoad(quint64 generation) const { return generation == _loadGeneration; }
 
+    // The autosaves of the area and of its sections' maps whose editors (the settings
+    // dialog's steps, the map editor's title) may close before their last reply: they are
+    // sent and answered here, and an editor opened again joins them. Shared, so that an
+    // editor still open holds its own lane; letting the page go sends what still waits.
+    std::shared_ptr<SaveLanes> saveLanes() const { return _saveLanes; }
+
     // --- selectors and settings ---
     void buildGrowingAreaDropdownDialog(QWidget *anchor);
     void buildSectionDropdownDialog(QWidget *anchor);
@@ -128,4 +135,5 @@ private:
     std::unique_ptr<ClockTimer> _errorSnackBarTimer;
     QPointer<OverlayEntry> _errorSnackBarEntry;
     std::function<void()> _errorSnackBarAction;
+    std::shared_ptr<SaveLanes> _saveLanes;
 };
