@@ -8,7 +8,9 @@
 #include "platform/overlay/overlay_layer.h"
 #include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
 #include "tech_maps/application/stage_editor/change_step_controller.h"
+#include "tech_maps/application/tech_map_hooks.h"
 #include "tech_maps/application/techmap_use_cases.h"
+#include "platform/async/save_lane.h"
 #include "tech_maps/presentation/choose_step_dialog.h"
 
 #include <QApplication>
@@ -434,29 +436,145 @@ private slots:
                  QStringLiteral("Last words"));
     }
 
-    // Two saves overlap and the newer one is answered first: the older answer changes nothing.
-    void olderTitleReplyNeverOverwritesANewerOne()
+    // A title typed while its save runs waits behind it (one save at a time), and that
+    // save's reply neither writes its older title into the field nor drops the newer one,
+    // whether or not the field still has the focus.
+    void aReplyNeverOverwritesATitleTypedSince_data()
     {
+        QTest::addColumn<bool>("focusLeft");
+        QTest::newRow("field still focused") << false;
+        QTest::newRow("focus left before the reply") << true;
+    }
+
+    void aReplyNeverOverwritesATitleTypedSince()
+    {
+        QFETCH(bool, focusLeft);
         const QJsonObject original = map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1));
         ChooseStepController *editor = _fx->openEditorOn(original);
         backend().on("PUT", mapPath(QStringLiteral("m1")), [original](const RecordedRequest &request) {
             QJsonObject saved = original;
-            const QString name = request.json().toObject().value(QStringLiteral("name")).toString();
-            saved.insert(QStringLiteral("name"), name);
-            return reply(200, saved).delayed(name == QStringLiteral("First") ? 600ms : 50ms);
+            saved.insert(QStringLiteral("name"), request.json().toObject().value(QStringLiteral("name")));
+            return reply(200, saved).delayed(400ms);
         });
         editor->setTechmapTitleFocused(true);
         editor->onTechmapTitleChanged(QStringLiteral("First"));
         _fx->advance(950ms);
         QVERIFY(_fx->waitFor([this] { return backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size() == 1; }));
         editor->onTechmapTitleChanged(QStringLiteral("Second"));
+        if (focusLeft)
+            editor->setTechmapTitleFocused(false);
         _fx->advance(950ms);
-        QTest::qWait(900);
-        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size(), 2);
-        editor->setTechmapTitleFocused(false);
-        QCOMPARE(editor->techmap.value()->name, QStringLiteral("Second"));
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size(), 1);
+        QVERIFY(_fx->waitFor([editor] { return editor->techmap.value()->name == QStringLiteral("First"); }));
+        QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Second"));
+        QVERIFY(editor->isTechmapTitleSaving.value());
+
+        QVERIFY(_fx->waitFor([editor] { return editor->techmap.value()->name == QStringLiteral("Second"); }));
+        const auto puts = backend().requestsTo("PUT", mapPath(QStringLiteral("m1")));
+        QCOMPARE(puts.size(), 2);
+        QCOMPARE(puts.last().json().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Second"));
         QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Second"));
         QVERIFY(!editor->isTechmapTitleSaving.value());
+    }
+
+    // The editor closes before its title has gone, or while it is on its way with a newer one
+    // typed behind it: the newest title is sent once, after the one in flight, a published map
+    // is copied once, and the inner page's section ends on the map that holds the title, so
+    // the map opened again shows it.
+    void aTitleOutlivesTheEditor_data()
+    {
+        QTest::addColumn<bool>("published");
+        QTest::addColumn<bool>("closeDuringFlight");
+        QTest::newRow("closed in the pause, own map") << false << false;
+        QTest::newRow("closed in the pause, published map") << true << false;
+        QTest::newRow("closed during the save with a newer title, own map") << false << true;
+        QTest::newRow("closed during the save with a newer title, published map") << true << true;
+    }
+
+    void aTitleOutlivesTheEditor()
+    {
+        QFETCH(bool, published);
+        QFETCH(bool, closeDuringFlight);
+        const QJsonArray oldStages = stages(QStringLiteral("st"), 2);
+        const QJsonArray newStages = stages(QStringLiteral("new"), 2);
+        const QJsonObject original = map(QStringLiteral("m1"), published, oldStages);
+        const QJsonObject copy = map(QStringLiteral("m2"), false, newStages);
+        const QString target = published ? QStringLiteral("m2") : QStringLiteral("m1");
+        ChooseStepController *editor = _fx->openEditorOn(
+            original, SectionModel::fromJson(section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st2"), oldStages)));
+        backend().on("POST", sectionPath(QStringLiteral("s1")) + QStringLiteral("/techmap/copy"),
+                     reply(200, QJsonObject{{QStringLiteral("section"), section(QStringLiteral("s1"), QStringLiteral("m2"),
+                                                                               QStringLiteral("new2"), newStages)},
+                                            {QStringLiteral("techmap"), copy}})
+                         .delayed(300ms));
+        backend().on("GET", QStringLiteral("/farm/api/v1/growing-areas/a1/tasks"),
+                     reply(200, QJsonObject{{QStringLiteral("tasks"), QJsonArray{}}}));
+        const QJsonObject stored = published ? copy : original;
+        backend().on("PUT", mapPath(target), [stored](const RecordedRequest &request) {
+            QJsonObject saved = stored;
+            saved.insert(QStringLiteral("name"), request.json().toObject().value(QStringLiteral("name")));
+            return reply(200, saved).delayed(300ms);
+        });
+
+        editor->setTechmapTitleFocused(true);
+        if (closeDuringFlight) {
+            editor->onTechmapTitleChanged(QStringLiteral("First"));
+            _fx->advance(950ms);
+            QVERIFY(_fx->waitFor([this, published, target] {
+                return backend().requestsTo(published ? "POST" : "PUT",
+                                            published ? sectionPath(QStringLiteral("s1")) + QStringLiteral("/techmap/copy") : mapPath(target))
+                           .size() == 1;
+            }));
+        }
+        editor->onTechmapTitleChanged(QStringLiteral("Last words"));
+        _fx->advance(300ms);
+        _fx->closeEditor();
+
+        const auto lastSection = [this] { return _fx->innerPageSections.isEmpty() ? std::nullopt : std::optional(_fx->innerPageSections.last()); };
+        QVERIFY(_fx->waitFor([&] {
+            const std::optional<SectionModel> shown = lastSection();
+            return shown && shown->techmap.id == target && shown->techmap.name == QStringLiteral("Last words");
+        }));
+        QTest::qWait(700);
+        const auto puts = backend().requestsTo("PUT", mapPath(target));
+        QCOMPARE(puts.size(), closeDuringFlight ? 2 : 1);
+        QCOMPARE(puts.last().json().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Last words"));
+        QCOMPARE(backend().requestsTo("POST", sectionPath(QStringLiteral("s1")) + QStringLiteral("/techmap/copy")).size(), published ? 1 : 0);
+        if (published)
+            QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size(), 0);
+        QCOMPARE(lastSection()->techmap.name, QStringLiteral("Last words"));
+        QCOMPARE(_fx->resultOverlays(), 0);
+    }
+
+    // An editor opened again while the title of its map is still on its way joins that save:
+    // its own title waits behind it instead of going out beside it.
+    void anEditorOpenedAgainJoinsTheTitleStillOnItsWay()
+    {
+        auto lanes = std::make_shared<SaveLanes>();
+        TechMapHooks::installed().innerPageSaveLanes = [lanes] { return lanes; };
+        const QJsonObject original = map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1));
+        const SectionModel bound = SectionModel::fromJson(section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"),
+                                                                  stages(QStringLiteral("st"), 1)));
+        ChooseStepController *editor = _fx->openEditorOn(original, bound);
+        backend().on("PUT", mapPath(QStringLiteral("m1")), [original](const RecordedRequest &request) {
+            QJsonObject saved = original;
+            saved.insert(QStringLiteral("name"), request.json().toObject().value(QStringLiteral("name")));
+            return reply(200, saved).delayed(500ms);
+        });
+        editor->onTechmapTitleChanged(QStringLiteral("First"));
+        _fx->advance(300ms);
+        _fx->closeEditor();
+        QVERIFY(_fx->waitFor([this] { return backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size() == 1; }));
+
+        editor = _fx->openEditorOn(original, bound);
+        QVERIFY(editor->isTechmapTitleSaving.value());
+        editor->setTechmapTitleFocused(true);
+        editor->onTechmapTitleChanged(QStringLiteral("Second"));
+        _fx->advance(950ms);
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size(), 1);
+        QVERIFY(_fx->waitFor([editor] { return editor->techmap.value()->name == QStringLiteral("Second"); }));
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size(), 2);
+        QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Second"));
     }
 
     // --- task templates ---

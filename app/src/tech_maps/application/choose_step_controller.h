@@ -217,6 +217,8 @@ private:
     // the first title is typed or the field starts.
     void _followTitleLane();
     void _refreshTitleRecord();
+    // For a copy that ends after the editor closed: the title's saves follow its section.
+    std::function<void(const SectionModel &section)> _titleSectionFollower() const;
     // The editor closes: the title waiting is sent now, and the lane's owner hears the rest.
     void _handOverTitleLane();
     void _titleSaveStarted(const TechmapTitleEdit &sent);

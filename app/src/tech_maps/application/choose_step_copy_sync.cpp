@@ -21,7 +21,8 @@ QCoro::Task<Result<TechmapModel, TechmapFailure>> ChooseStepController::ensureEd
     const auto alive = aliveGuard();
     TechmapCopyContext context{.techmaps = _techmapsRepository, .sections = _sectionsRepository,
                                .tasks = TasksRepository(TasksProvider(ApiClient::instance().httpClient(), _retryOptions)),
-                               .editor = this, .section = section.value(), .growingAreaId = growingArea().id};
+                               .editor = this, .section = section.value(), .growingAreaId = growingArea().id,
+                               .sectionCopied = _titleSectionFollower()};
     const QString originalId = map.id;
     auto operation = [context, map, cancelToken]() { return copyTechmapIfPublished(context, map, cancelToken); };
     auto copying = _copyFlight.run(operation);

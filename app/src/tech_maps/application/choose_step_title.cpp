@@ -194,6 +194,13 @@ void ChooseStepController::_followTitleLane()
         isTechmapTitleSaving = true;
 }
 
+std::function<void(const SectionModel &)> ChooseStepController::_titleSectionFollower() const
+{
+    if (!_titleRecord)
+        return {};
+    return [record = _titleRecord](const SectionModel &copied) { record->section = copied; };
+}
+
 void ChooseStepController::_handOverTitleLane()
 {
     if (!_titleLane)
