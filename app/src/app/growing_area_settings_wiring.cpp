@@ -32,9 +32,14 @@ Step &embeddedStep(ControllerRegistry &registry, const GrowingAreaModel &growing
 {
     if (registry.isRegistered<Step>())
         return *registry.find<Step>();
+    // The inner page keeps the area's autosaves: closing the dialog hands them over.
+    std::shared_ptr<SaveLanes> lanes;
+    if (registry.isRegistered<InnerGrowingAreaPageController>())
+        lanes = registry.find<InnerGrowingAreaPageController>()->saveLanes();
     StepOptions options{.draftArg = std::make_shared<GrowingAreaDraftModel>(GrowingAreaDraftModel::fromModel(growingArea)),
                         .enableAutosave = true,
-                        .stayHereInsteadOfNavigate = true};
+                        .stayHereInsteadOfNavigate = true,
+                        .saveLanes = lanes};
     return *registry.put(std::make_unique<Step>(std::move(options)));
 }
 

@@ -3,6 +3,7 @@
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
 #include "platform/async/launch.h"
+#include "platform/async/save_lane.h"
 #include "platform/navigation/navigator.h"
 #include "wizard/growing_area_changes.h"
 #include "wizard/growing_area_update_queue.h"
@@ -27,40 +28,88 @@ bool AutosavingStepController::shouldAutosave() const
 
 bool AutosavingStepController::hasPendingAutosave() const
 {
-    return _autosaveTimer && _autosaveTimer->isActive();
+    return _lane && _lane->isDebouncing();
+}
+
+namespace {
+
+using StepReply = Result<GrowingAreaModel, GrowingAreaFailure>;
+
+// Through the queue, which builds the body from the latest stored record when its turn comes
+// and publishes what the backend stored (the inner page, the settings page, the main menu
+// follow it), also once the step has closed.
+QCoro::Task<StepReply> sendStepEdit(GrowingAreaStepEdit edit)
+{
+    auto builder = GrowingAreaUpdateQueue::stepBody(edit.draft, std::move(edit.fields));
+    QString id = edit.draft.id.value_or(QString());
+    co_return co_await GrowingAreaUpdateQueue::instance().update(std::move(id), std::move(builder));
+}
+
+std::shared_ptr<GrowingAreaStepLane> makeStepLane(SaveRules rules)
+{
+    GrowingAreaStepLane::Road road;
+    road.send = &sendStepEdit;
+    road.stored = [](const StepReply &reply) { return reply.isSuccess(); };
+    // The dialog has closed: its not-saved state is gone, so the failure is told here.
+    road.unheard = [rules](const GrowingAreaStepEdit &, const StepReply &reply, bool newerWaiting) {
+        if (reply.isFailure() && !newerWaiting
+            && !(rules.ignoresCancelled && reply.failure().kind() == GrowingAreaFailureKind::requestCancelled))
+            showAnimatedContainer(false);
+    };
+    return GrowingAreaStepLane::create(AutosavingStepController::autosaveDelay, std::move(road),
+                                       QStringLiteral("autosave the step"));
+}
+
+} // namespace
+
+void AutosavingStepController::followLane()
+{
+    const std::optional<QString> id = draft.value().id;
+    if (_lane || !shouldAutosave() || !id)
+        return;
+    const QString key = QStringLiteral("growing-area/") + *id + u'/' + QString::fromLatin1(metaObject()->className());
+    const SaveRules rules = _rules;
+    const auto make = [rules] { return makeStepLane(rules); };
+    const std::shared_ptr<SaveLanes> owner = _options.saveLanes.lock();
+    _lane = owner ? owner->lane<GrowingAreaStepLane>(key, make) : make();
+    _lane->watch(this, {.started = [this](const GrowingAreaStepEdit &) { beginSave(true); },
+                        .answered = [this](const GrowingAreaStepEdit &sent, const StepReply &reply, bool newerWaiting) {
+                            autosaveAnswered(sent, reply, newerWaiting);
+                        }});
+    // A dialog opened again while its step's save still runs follows that save.
+    if (_lane->isBusy())
+        isSaving = true;
+}
+
+GrowingAreaStepEdit AutosavingStepController::stepEdit()
+{
+    writeFieldIntoDraft();
+    return {.draft = draft.value(), .fields = stepFields()};
 }
 
 void AutosavingStepController::scheduleAutosave()
 {
     if (!shouldAutosave())
         return;
-    _autosaveTimer.reset();
-    if (isSaving.value())
-        _editedDuringSave = true;
-    if (!canAutosaveNow())
+    followLane();
+    if (!_lane)
         return;
-    _autosaveTimer = Clock::instance().startSingleShot(autosaveDelay, [this] { saveAutosave(); });
-}
-
-void AutosavingStepController::saveAutosave()
-{
-    if (!shouldAutosave() || !canAutosaveNow())
-        return;
-    if (isSaving.value()) {
-        // Stored as soon as the running save is over.
-        _editedDuringSave = true;
-        return;
-    }
-    writeFieldIntoDraft();
-    launch(patchGrowingArea(true), QStringLiteral("autosave the step"));
+    // While a save runs the backend's next value is not known yet: a valid value follows it
+    // even when it equals the value stored before.
+    const bool worthSending = canAutosaveNow() || (_lane->isSending() && isValueValid());
+    if (worthSending)
+        _lane->edit(stepEdit());
+    else
+        _lane->discard();
 }
 
 void AutosavingStepController::retrySave()
 {
     if (!shouldAutosave() || isSaving.value())
         return;
-    _autosaveTimer.reset();
-    saveAutosave();
+    followLane();
+    if (_lane && canAutosaveNow())
+        _lane->editNow(stepEdit());
 }
 
 QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>> AutosavingStepController::sendUpdate()
@@ -113,14 +162,24 @@ void AutosavingStepController::beginSave(bool isAutosave)
     isSaveFailed = false;
     if (isAutosave)
         isSavedVisible = false;
-    _editedDuringSave = false;
+}
+
+void AutosavingStepController::autosaveAnswered(const GrowingAreaStepEdit &sent, const StepReply &reply, bool newerWaiting)
+{
+    if (reply.isSuccess()) {
+        recordSaved(reply.value(), sent.draft);
+        // A newer edit is waiting: the mark would claim a value the backend has not seen.
+        if (!newerWaiting)
+            autosaveSucceeded();
+    } else if (!newerWaiting) {
+        // A newer edit is sent next and carries the grower's value; the field keeps it.
+        reportSaveFailure(reply.failure(), true);
+    }
+    isSaving = newerWaiting;
 }
 
 void AutosavingStepController::autosaveSucceeded()
 {
-    // A newer edit is waiting: the mark would claim a value the backend has not seen.
-    if (_editedDuringSave && canAutosaveNow())
-        return;
     isSavedVisible = true;
     _savedBadgeTimer = Clock::instance().startSingleShot(savedMarkDuration, [this] { isSavedVisible = false; });
 }
@@ -134,8 +193,6 @@ void AutosavingStepController::autosaveFailed()
 void AutosavingStepController::finishSave()
 {
     isSaving = false;
-    if (std::exchange(_editedDuringSave, false) && !hasPendingAutosave())
-        saveAutosave();
 }
 
 bool AutosavingStepController::readStartArguments()
@@ -149,6 +206,7 @@ bool AutosavingStepController::readStartArguments()
     else
         return false;
     GrowingAreaChanges::instance().rememberIfUnknown(draft.value());
+    followLane();
     return true;
 }
 
@@ -177,12 +235,9 @@ void AutosavingStepController::hydrateDraftFromGrowingArea(const GrowingAreaMode
 
 void AutosavingStepController::flushOnClose()
 {
-    const bool waiting = hasPendingAutosave() || _editedDuringSave;
-    _autosaveTimer.reset();
     _savedBadgeTimer.reset();
-    if (!waiting || !shouldAutosave() || !canAutosaveNow())
+    if (!_lane)
         return;
-    writeFieldIntoDraft();
-    // Not awaited: the queue sends it and publishes the stored record.
-    launch(sendUpdate(), QStringLiteral("save the step on close"));
+    _lane->handOver();
+    _lane.reset();
 }

@@ -13,13 +13,29 @@
 #include <functional>
 #include <memory>
 
+class SaveLanes;
+template<typename Edit, typename Reply>
+class SaveLane;
+
 // What the opener passes when it builds a step itself (the settings dialog); a step opened
 // by its route takes the defaults.
 struct StepOptions {
     SharedDraft draftArg = {};
     bool enableAutosave = false;
     bool stayHereInsteadOfNavigate = false;
+    // The lanes of the growing area's owner (the inner page): a step's autosave goes on
+    // there after the dialog closed, and a dialog opened again joins it. Without them the
+    // step's lane keeps itself until its last reply.
+    std::weak_ptr<SaveLanes> saveLanes = {};
 };
+
+// One autosave of a step: the draft with the step's fields as they were typed, and how the
+// step's fields go onto the latest stored record.
+struct GrowingAreaStepEdit {
+    GrowingAreaDraftModel draft;
+    std::function<void(GrowingAreaDraftModel &base, const GrowingAreaDraftModel &draft)> fields;
+};
+using GrowingAreaStepLane = SaveLane<GrowingAreaStepEdit, Result<GrowingAreaModel, GrowingAreaFailure>>;
 
 // Where a step's save differs from the common one.
 struct SaveRules {
@@ -33,9 +49,11 @@ struct SaveRules {
 
 // The save rule the name, location and sizes steps share. Embedded on a wide screen, a
 // valid changed value is stored 650 ms after the last edit; the saved mark shows for 2 s,
-// a failure leaves the not-saved state with a retry. On top of that no edit is ever lost:
-// an edit made while a save runs is stored right after it (the saved mark then waits for
-// the newer value), and closing the step with an edit still waiting sends it.
+// a failure leaves the not-saved state with a retry. The autosave runs on a save lane per
+// growing area and step, kept by the inner page: one request at a time, an edit made while
+// a save runs waits behind it (the saved mark then waits for the newer value), closing the
+// step sends what still waits, and every stored reply reaches the inner page, the settings
+// page and the main menu (GrowingAreaChanges). A reply never writes into the step's fields.
 class AutosavingStepController : public Controller {
     Q_OBJECT
 public:
@@ -77,8 +95,12 @@ protected:
     virtual void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) = 0;
     // After a successful explicit save: leaves the step (or confirms it in place).
     virtual void moveOnAfterSave(const GrowingAreaModel &stored) = 0;
-    // The debounced save: checks again, then writes the field and stores it.
-    void saveAutosave();
+    // Joins the lane of the growing area's step (a save of a dialog opened before may still
+    // run); a step that does not autosave has none.
+    void followLane();
+    // The value is one the backend may store (a save in flight is then followed by it even
+    // when it equals the value last stored).
+    virtual bool isValueValid() const { return true; }
 
     // Sends the draft's step fields as one update and publishes the stored record.
     QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>> sendUpdate();
@@ -93,7 +115,8 @@ protected:
     // The draft rebuilt from the stored record, written back into the opener's draft too.
     void hydrateDraftFromGrowingArea(const GrowingAreaModel &model);
 
-    // Sends a waiting edit; each step calls it first in its onClose.
+    // Hands the lane to its owner (what waits is sent now); each step calls it first in its
+    // onClose.
     void flushOnClose();
 
     StepOptions _options;
@@ -103,14 +126,17 @@ private:
     // meanwhile needs.
     void beginSave(bool isAutosave);
     void saveSucceeded(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent, bool isAutosave);
+    void autosaveAnswered(const GrowingAreaStepEdit &sent, const Result<GrowingAreaModel, GrowingAreaFailure> &reply,
+                          bool newerWaiting);
     void autosaveSucceeded();
     void autosaveFailed();
+    // The draft with the step's field written into it, as one autosave.
+    GrowingAreaStepEdit stepEdit();
     // A failed save: the not-saved state (autosave) or the failure overlay (explicit).
     void reportSaveFailure(const GrowingAreaFailure &failure, bool isAutosave);
     void finishSave();
 
     SaveRules _rules;
-    std::unique_ptr<ClockTimer> _autosaveTimer;
+    std::shared_ptr<GrowingAreaStepLane> _lane;
     std::unique_ptr<ClockTimer> _savedBadgeTimer;
-    bool _editedDuringSave = false;
 };

@@ -96,6 +96,7 @@ void SizeFillController::onInit()
         draft = GrowingAreaDraftModel::fromModel(*edited);
     navigationType = arguments.navigationType;
     GrowingAreaChanges::instance().rememberIfUnknown(draft.value());
+    followLane();
     if (navigationType == WarmhouseNavigation::fromInnerPage) {
         const GrowingAreaDraftModel &start = draft.value();
         setLength(start.length);

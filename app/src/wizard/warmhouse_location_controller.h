@@ -63,6 +63,7 @@ protected:
     void onInit() override;
     void onClose() override;
     bool canAutosaveNow() const override;
+    bool isValueValid() const override { return isLocationValid.value(); }
     void writeFieldIntoDraft() override;
     FieldCopy stepFields() const override;
     void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) override;

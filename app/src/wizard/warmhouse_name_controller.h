@@ -34,6 +34,7 @@ protected:
     void onInit() override;
     void onClose() override;
     bool canAutosaveNow() const override;
+    bool isValueValid() const override { return isNameValid.value(); }
     void writeFieldIntoDraft() override;
     FieldCopy stepFields() const override;
     void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) override;
