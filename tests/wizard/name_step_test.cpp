@@ -1,6 +1,7 @@
 #include "wizard_fixture.h"
 
 #include "common/widgets/text/text_editing_controller.h"
+#include "platform/async/save_lane.h"
 #include "platform/overlay/overlay_layer.h"
 #include "wizard/growing_area_changes.h"
 #include "wizard/warmhouse_location_controller.h"
@@ -13,11 +14,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The settings dialog's embedded name step over a shared copy of the stored area.
-WarmhouseNameController *embeddedName(SharedDraft draft)
+// The settings dialog's embedded name step over a shared copy of the stored area, its
+// autosave kept by `lanes` when given (the inner page's).
+WarmhouseNameController *embeddedName(SharedDraft draft, std::weak_ptr<SaveLanes> lanes = {})
 {
     return ControllerRegistry::instance().put(std::make_unique<WarmhouseNameController>(
-        StepOptions{.draftArg = std::move(draft), .enableAutosave = true, .stayHereInsteadOfNavigate = true}));
+        StepOptions{.draftArg = std::move(draft), .enableAutosave = true, .stayHereInsteadOfNavigate = true,
+                    .saveLanes = std::move(lanes)}));
 }
 
 QString sentName(const RecordedRequest &request)
@@ -153,6 +156,88 @@ private slots:
         ControllerRegistry::instance().remove<WarmhouseNameController>();
         QVERIFY(_fixture->waitFor([&] { return published.name == std::optional<QString>(u"Closing"_qs); }));
         QCOMPARE(_fixture->puts().size(), 1);
+    }
+
+    // The dialog closes while its name is on its way with a newer one typed behind it, and
+    // opens again before the saves are over: the new step follows them (saving, then the
+    // name stored last) instead of starting from nothing, its own edit waits behind them,
+    // and every name is sent once, in order.
+    void aDialogOpenedAgainJoinsTheSavesStillRunning()
+    {
+        _fixture->echoUpdates(300ms);
+        auto lanes = std::make_shared<SaveLanes>();
+        GrowingAreaModel published;
+        QObject::connect(&GrowingAreaChanges::instance(), &GrowingAreaChanges::stored, &_fixture->host,
+                         [&](const GrowingAreaModel &model) { published = model; });
+        auto *step = embeddedName(std::make_shared<GrowingAreaDraftModel>(storedDraft()), lanes);
+        step->nameTextController().setText(u"First"_qs);
+        _fixture->advance(660ms);
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 1; }));
+        step->nameTextController().setText(u"Second"_qs);
+        _fixture->advance(100ms);
+        ControllerRegistry::instance().remove<WarmhouseNameController>();
+
+        step = embeddedName(std::make_shared<GrowingAreaDraftModel>(storedDraft()), lanes);
+        QVERIFY(step->isSaving.value());
+        QVERIFY(_fixture->waitFor([&] { return published.name == std::optional<QString>(u"Second"_qs); }));
+        QCOMPARE(_fixture->puts().size(), 2);
+        QCOMPARE(sentName(_fixture->puts().first()), u"First"_qs);
+        QCOMPARE(sentName(_fixture->puts().last()), u"Second"_qs);
+        QVERIFY(!step->isSaving.value());
+        QVERIFY(step->isSavedVisible.value());
+        QCOMPARE(step->lastSavedName, std::optional<QString>(u"Second"_qs));
+
+        step->nameTextController().setText(u"Third"_qs);
+        _fixture->advance(660ms);
+        QVERIFY(_fixture->waitFor([&] { return published.name == std::optional<QString>(u"Third"_qs); }));
+        QCOMPARE(_fixture->puts().size(), 3);
+    }
+
+    // A save refused after the dialog closed (in the pause, or behind a save that was on its
+    // way) is told by the failure overlay, since no not-saved state shows it any more.
+    void aSaveRefusedAfterTheDialogClosedIsTold_data()
+    {
+        QTest::addColumn<bool>("duringFlight");
+        QTest::newRow("closed in the pause") << false;
+        QTest::newRow("closed during a save, a newer name behind it") << true;
+    }
+
+    void aSaveRefusedAfterTheDialogClosedIsTold()
+    {
+        QFETCH(bool, duringFlight);
+        _fixture->echoUpdates(200ms, true);
+        auto *step = embeddedName(std::make_shared<GrowingAreaDraftModel>(storedDraft()), std::make_shared<SaveLanes>());
+        if (duringFlight) {
+            step->nameTextController().setText(u"First"_qs);
+            _fixture->advance(660ms);
+            QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 1; }));
+        }
+        step->nameTextController().setText(u"Closing"_qs);
+        _fixture->advance(100ms);
+        ControllerRegistry::instance().remove<WarmhouseNameController>();
+        QVERIFY(_fixture->waitFor([&] { return _fixture->navigator->overlay().isDialogOpen(); }));
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == (duringFlight ? 2 : 1); }));
+        QCOMPARE(sentName(_fixture->puts().last()), u"Closing"_qs);
+    }
+
+    // A reply that comes while the grower types neither writes into the field nor claims the
+    // newer name saved.
+    void aReplyWhileTypingLeavesTheField()
+    {
+        _fixture->echoUpdates(300ms);
+        auto *step = embeddedName(std::make_shared<GrowingAreaDraftModel>(storedDraft()));
+        step->nameTextController().setText(u"First"_qs);
+        _fixture->advance(660ms);
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 1; }));
+        step->nameTextController().setText(u"Firs"_qs);
+        QVERIFY(_fixture->waitFor([&] { return step->lastSavedName == std::optional<QString>(u"First"_qs); }));
+        QCOMPARE(step->nameTextController().text(), u"Firs"_qs);
+        QVERIFY(!step->isSavedVisible.value());
+        QVERIFY(step->isSaving.value());
+        _fixture->advance(660ms);
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 2 && !step->isSaving.value(); }));
+        QCOMPARE(sentName(_fixture->puts().last()), u"Firs"_qs);
+        QCOMPARE(step->nameTextController().text(), u"Firs"_qs);
     }
 
     void failureShowsNotSavedAndRetrySendsAtOnce()
