@@ -29,6 +29,8 @@ void ChooseStepController::initTechmapTitleWorker(const QString &title)
     _captureInitialTechmapTitle(title);
     _setTechmapTitleText(title);
     _titleWorkerActive = true;
+    // An editor opened again while a title of its map is on its way follows that save.
+    _followTitleLane();
     _onTechmapChangedForTitle();
 }
 
