@@ -451,7 +451,11 @@ private slots:
         QFETCH(bool, focusLeft);
         const QJsonObject original = map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1));
         ChooseStepController *editor = _fx->openEditorOn(original);
-        backend().on("PUT", mapPath(QStringLiteral("m1")), [original](const RecordedRequest &request) {
+        // The map's name the editor holds when each save arrives: the second goes out only
+        // once the first was answered.
+        QStringList heldWhenAsked;
+        backend().on("PUT", mapPath(QStringLiteral("m1")), [original, editor, &heldWhenAsked](const RecordedRequest &request) {
+            heldWhenAsked.append(editor->techmap.value()->name);
             QJsonObject saved = original;
             saved.insert(QStringLiteral("name"), request.json().toObject().value(QStringLiteral("name")));
             return reply(200, saved).delayed(400ms);
@@ -473,6 +477,7 @@ private slots:
         const auto puts = backend().requestsTo("PUT", mapPath(QStringLiteral("m1")));
         QCOMPARE(puts.size(), 2);
         QCOMPARE(puts.last().json().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Second"));
+        QCOMPARE(heldWhenAsked, (QStringList{QStringLiteral("Tomato plan"), QStringLiteral("First")}));
         QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Second"));
         QVERIFY(!editor->isTechmapTitleSaving.value());
     }
