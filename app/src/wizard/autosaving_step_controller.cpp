@@ -41,8 +41,8 @@ using StepReply = Result<GrowingAreaModel, GrowingAreaFailure>;
 QCoro::Task<StepReply> sendStepEdit(GrowingAreaStepEdit edit)
 {
     auto builder = GrowingAreaUpdateQueue::stepBody(edit.draft, std::move(edit.fields));
-    QString id = edit.draft.id.value_or(QString());
-    co_return co_await GrowingAreaUpdateQueue::instance().update(std::move(id), std::move(builder));
+    auto updating = GrowingAreaUpdateQueue::instance().update(edit.draft.id.value_or(QString()), std::move(builder));
+    co_return co_await std::move(updating);
 }
 
 std::shared_ptr<GrowingAreaStepLane> makeStepLane(SaveRules rules)
@@ -114,11 +114,9 @@ void AutosavingStepController::retrySave()
 
 QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>> AutosavingStepController::sendUpdate()
 {
-    const GrowingAreaDraftModel current = draft.value();
-    // The step may close while the request waits or runs: the builder holds copies only.
-    auto builder = GrowingAreaUpdateQueue::stepBody(current, stepFields());
-    QString id = current.id.value_or(QString());
-    co_return co_await GrowingAreaUpdateQueue::instance().update(std::move(id), std::move(builder));
+    // The step may close while the request waits or runs: the edit holds copies only.
+    auto sending = sendStepEdit({.draft = draft.value(), .fields = stepFields()});
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<> AutosavingStepController::patchGrowingArea(bool isAutosave)
@@ -172,7 +170,8 @@ void AutosavingStepController::autosaveAnswered(const GrowingAreaStepEdit &sent,
         if (!newerWaiting)
             autosaveSucceeded();
     } else if (!newerWaiting) {
-        // A newer edit is sent next and carries the grower's value; the field keeps it.
+        // The field keeps the typed value with the not-saved state; a newer edit waiting
+        // would be sent next and carry it anyway.
         reportSaveFailure(reply.failure(), true);
     }
     isSaving = newerWaiting;
