@@ -327,8 +327,9 @@ private slots:
         QCOMPARE(backend().requestsTo("POST", solutionsPath).size(), 1);
     }
 
-    // A newer update cancels the older one; only the newest reply is applied.
-    void supersededUpdateIsCancelled()
+    // One update in flight: edits typed meanwhile wait behind it, the newest replacing the one
+    // waiting, and go once its reply came; that reply does not overwrite them.
+    void newerEditsWaitBehindTheUpdateInFlight()
     {
         ChooseStepController *editor = openUnpublished(QJsonArray{solutionJson(QStringLiteral("r1"))});
         RecipeStore &recipes = store(editor);
@@ -336,17 +337,24 @@ private slots:
         backend().on("PUT", solutionPath(QStringLiteral("r1")), [&answered](const RecordedRequest &request) {
             QJsonObject body = request.json().toObject();
             body.insert(QStringLiteral("id"), QStringLiteral("r1"));
-            // The first update is slow: the second one overtakes it.
-            return reply(200, body).delayed(++answered == 1 ? 800ms : 0ms);
+            ++answered;
+            return reply(200, body).delayed(answered == 1 ? 3000ms : 0ms);
         });
+        const auto puts = [this] { return backend().requestsTo("PUT", solutionPath(QStringLiteral("r1"))); };
         recipes.updateRecipeMeta(QStringLiteral("st2"), QStringLiteral("r1"), QStringLiteral("solution_ec"), QStringLiteral("1"));
         _fx->advance(2100ms);
-        QVERIFY(_fx->waitFor([&] { return answered == 1; }));
+        QVERIFY(_fx->waitFor([&] { return puts().size() == 1; }));
         recipes.updateRecipeMeta(QStringLiteral("st2"), QStringLiteral("r1"), QStringLiteral("solution_ec"), QStringLiteral("2"));
+        recipes.updateRecipeMeta(QStringLiteral("st2"), QStringLiteral("r1"), QStringLiteral("solution_ec"), QStringLiteral("3"));
         _fx->advance(2100ms);
-        QVERIFY(_fx->waitFor([&] { return answered == 2; }));
-        QTest::qWait(1000);
-        QCOMPARE(recipes.recipe(QStringLiteral("st2"), QStringLiteral("r1"))->ec, 2.0);
+        QTest::qWait(300);
+        QCOMPARE(puts().size(), 1);
+        QVERIFY(recipes.isSavePending(QStringLiteral("st2"), QStringLiteral("r1")));
+        QVERIFY(_fx->waitFor([&] { return puts().size() == 2; }));
+        QCOMPARE(sentEc(puts().last()), 3.0);
+        QTest::qWait(300);
+        QCOMPARE(puts().size(), 2);
+        QCOMPARE(recipes.recipe(QStringLiteral("st2"), QStringLiteral("r1"))->ec, 3.0);
         QCOMPARE(_fx->resultOverlays(), 0);
     }
 
@@ -553,16 +561,86 @@ private slots:
         QCOMPARE(_fx->resultOverlays(), overlays);
     }
 
-    // Closing the editor with an edit still waiting sends it.
+    // Closing the editor sends the edit still waiting: one in its pause at once, one behind the
+    // update in flight after that update's reply. A failure then still shows the failure
+    // overlay (no editor says so any more).
+    void closingSendsWaitingEdits_data()
+    {
+        QTest::addColumn<bool>("behindAnUpdate");
+        QTest::addColumn<int>("status");
+        QTest::newRow("in its pause") << false << 200;
+        QTest::newRow("in its pause, refused") << false << 500;
+        QTest::newRow("behind the update in flight") << true << 200;
+    }
     void closingSendsWaitingEdits()
     {
+        QFETCH(bool, behindAnUpdate);
+        QFETCH(int, status);
         ChooseStepController *editor = openUnpublished(QJsonArray{solutionJson(QStringLiteral("r1"))});
-        backend().on("PUT", solutionPath(QStringLiteral("r1")), echoWithId(QStringLiteral("r1"), 200));
-        store(editor).updateRecipeMeta(QStringLiteral("st2"), QStringLiteral("r1"), QStringLiteral("solution_ec"), QStringLiteral("4"));
+        RecipeStore &recipes = store(editor);
+        backend().on("PUT", solutionPath(QStringLiteral("r1")), echoWithId(QStringLiteral("r1"), status, 600ms));
+        const auto puts = [this] { return backend().requestsTo("PUT", solutionPath(QStringLiteral("r1"))); };
+        if (behindAnUpdate) {
+            recipes.updateRecipeMeta(QStringLiteral("st2"), QStringLiteral("r1"), QStringLiteral("solution_ec"), QStringLiteral("3"));
+            _fx->advance(2100ms);
+            QVERIFY(_fx->waitFor([&] { return puts().size() == 1; }));
+        }
+        recipes.updateRecipeMeta(QStringLiteral("st2"), QStringLiteral("r1"), QStringLiteral("solution_ec"), QStringLiteral("4"));
         _fx->advance(500ms);
         _fx->closeEditor();
-        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", solutionPath(QStringLiteral("r1"))).size() == 1; }));
-        QCOMPARE(sentEc(backend().requestsTo("PUT", solutionPath(QStringLiteral("r1"))).first()), 4.0);
+        QTest::qWait(100);
+        QCOMPARE(puts().size(), 1); // behind an update: not before its reply
+        QVERIFY(_fx->waitFor([&] { return puts().size() == (behindAnUpdate ? 2 : 1) && sentEc(puts().last()) == 4.0; }));
+        QVERIFY(_fx->waitFor([&] { return _fx->resultOverlays() == (status == 200 ? 0 : 1); }));
+        QTest::qWait(800);
+        QCOMPARE(puts().size(), behindAnUpdate ? 2 : 1);
+        QCOMPARE(_fx->resultOverlays(), status == 200 ? 0 : 1);
+    }
+
+    // A published map: the editor closed while the one copy runs, with a recipe save waiting
+    // for that copy, or another's waiting for it and this one still in its pause. Each save
+    // is sent to the copy once the copy is made, and the map is copied once.
+    void closingWhileTheMapIsCopied_data()
+    {
+        QTest::addColumn<bool>("otherRecipeCopies");
+        QTest::newRow("the save waits for the copy") << false;
+        QTest::newRow("another save waits for it, this one in its pause") << true;
+    }
+    void closingWhileTheMapIsCopied()
+    {
+        QFETCH(bool, otherRecipeCopies);
+        const QJsonObject original = map(QStringLiteral("m1"), true,
+                                         recipeStages(QJsonArray{solutionJson(QStringLiteral("r1"))}));
+        ChooseStepController *editor = _fx->openEditorOn(original);
+        RecipeStore &recipes = store(editor);
+        const QString st3Recipe = firstRecipeId(editor, QStringLiteral("st3"));
+        const QJsonObject copy = map(QStringLiteral("m2"), false,
+                                     recipeStages(QJsonArray{solutionJson(QStringLiteral("c1"))}, QStringLiteral("new")));
+        const QString copyPath = mapPath(QStringLiteral("m1")) + u"/copy"_qs;
+        backend().on("POST", copyPath, reply(201, copy).delayed(800ms));
+        backend().on("PUT", solutionPath(QStringLiteral("c1")), echoWithId(QStringLiteral("c1"), 200));
+        backend().on("POST", solutionsPath, echoWithId(QStringLiteral("b3"), 201));
+        if (otherRecipeCopies)
+            recipes.updateRecipeMeta(QStringLiteral("st3"), st3Recipe, QStringLiteral("solution_ph"), QStringLiteral("6.1"));
+        else
+            recipes.updateRecipeMeta(QStringLiteral("st2"), QStringLiteral("r1"), QStringLiteral("solution_ec"), QStringLiteral("2.2"));
+        _fx->advance(2100ms);
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("POST", copyPath).size() == 1; }));
+        if (otherRecipeCopies)
+            recipes.updateRecipeMeta(QStringLiteral("st2"), QStringLiteral("r1"), QStringLiteral("solution_ec"), QStringLiteral("2.2"));
+        _fx->closeEditor();
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", solutionPath(QStringLiteral("c1"))).size() == 1; }));
+        QCOMPARE(sentEc(backend().requestsTo("PUT", solutionPath(QStringLiteral("c1"))).first()), 2.2);
+        if (otherRecipeCopies) {
+            QVERIFY(_fx->waitFor([&] { return backend().requestsTo("POST", solutionsPath).size() == 1; }));
+            QCOMPARE(backend().requestsTo("POST", solutionsPath).first().json().toObject().value(QStringLiteral("stage_id")).toString(),
+                     QStringLiteral("new3"));
+        }
+        QTest::qWait(500);
+        QCOMPARE(backend().requestsTo("POST", copyPath).size(), 1);
+        QCOMPARE(backend().requestsTo("PUT", solutionPath(QStringLiteral("r1"))).size(), 0);
+        QCOMPARE(backend().requestsTo("POST", solutionsPath).size(), otherRecipeCopies ? 1 : 0);
+        QCOMPARE(_fx->resultOverlays(), 0);
     }
 
     // A new recipe edited again while its create runs, and the editor closed before the create

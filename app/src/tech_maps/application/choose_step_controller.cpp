@@ -29,7 +29,12 @@ ChooseStepController::ChooseStepController(std::optional<QVariantMap> arguments,
 {
 }
 
-ChooseStepController::~ChooseStepController() = default;
+ChooseStepController::~ChooseStepController()
+{
+    // Deleted without its close: the recipe edits still waiting are sent while the editor is
+    // whole (a save of a published map joins its copy through it).
+    _recipes->close();
+}
 
 ChooseStepController *ChooseStepController::openIn(ControllerRegistry &registry)
 {

@@ -132,6 +132,9 @@ public:
     const QHash<QString, QString> &copiedRecipeIdMap() const { return _copiedRecipeIdMap; }
     static QHash<QString, QString> pairStageIds(const TechmapModel &copy, const TechmapModel &original);
     static QHash<QString, QString> pairRecipeIds(const TechmapModel &copy, const TechmapModel &original);
+    // The map is a copy this editor made of a published one (which the backend may still
+    // mark published): changed as it is, never copied again.
+    bool isCopyMade(const QString &mapId) const;
 
     // --- stage choice ---
     // Asks for confirmation unless the stage is the section's current one.
@@ -175,6 +178,8 @@ public:
 
     // --- recipes and tanks of the stages (made anew with the per-stage state) ---
     RecipeStore &recipes() const { return *_recipes; }
+    // The autosaves of the map's records (templates, recipes), by record key.
+    SaveLanes &saveLanes() const { return *_saveLanes; }
 
     // One save of a title (the title lane's road): through the editor while it is open, else
     // on the map and section it left.

@@ -32,6 +32,14 @@ QCoro::Task<Result<TechmapModel, TechmapFailure>> ChooseStepController::ensureEd
     co_return copied;
 }
 
+bool ChooseStepController::isCopyMade(const QString &mapId) const
+{
+    for (const QString &copy : _copiedFrom)
+        if (copy == mapId)
+            return true;
+    return false;
+}
+
 namespace {
 
 // Old id → new id of the records at the same position, up to the shorter list; equal ids

@@ -3,8 +3,7 @@
 #include "common/data/api_client.h"
 #include "common/data/made_once.h"
 #include "common/response_dialogs/result_overlays.h"
-#include "platform/async/clock.h"
-#include "platform/async/launch.h"
+#include "platform/async/shared_result.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/recipes/recipe_rules.h"
 #include "tech_maps/application/techmap_use_cases.h"
@@ -26,53 +25,6 @@ bool isCancelledFailure(const SolutionFailure &failure)
 void updateTotals(SolutionModel &recipe)
 {
     recipe.totalComponents = RecipeRules::totals(recipe.components, recipe.waterAnalysis);
-}
-
-// A recipe whose save still waited when the editor closed.
-struct UnsentRecipe {
-    QString stageId;
-    SolutionModel recipe;
-    bool synced = false;
-    bool sendHco3Total = false;
-    std::shared_ptr<SharedResult<std::optional<QString>>> runningCreate;
-};
-
-// Runs after the editor is gone: copies a published map when needed, then sends each
-// recipe to the map it ended on. Nothing is applied anywhere.
-QCoro::Task<> sendUnsentRecipes(SolutionsRepository repository, TechmapCopyContext context, TechmapModel map,
-                                QList<UnsentRecipe> unsent)
-{
-    QHash<QString, QString> stageIds;
-    QHash<QString, QString> recipeIds;
-    if (map.isPublished) {
-        auto copying = copyTechmapIfPublished(std::move(context), map, std::nullopt);
-        const TechmapResult copied = co_await std::move(copying);
-        if (copied.isFailure())
-            co_return;
-        stageIds = ChooseStepController::pairStageIds(copied.value(), map);
-        recipeIds = ChooseStepController::pairRecipeIds(copied.value(), map);
-    }
-    for (const UnsentRecipe &entry : unsent) {
-        QString recipeId = recipeIds.value(entry.recipe.id, entry.recipe.id);
-        bool synced = entry.synced;
-        if (!synced && entry.runningCreate && entry.runningCreate->isRunning()) {
-            auto joining = entry.runningCreate->run([]() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
-            const std::optional<QString> created = co_await std::move(joining);
-            if (created) {
-                recipeId = *created;
-                synced = true;
-            }
-        }
-        CreateSolutionModel body =
-            RecipeRules::toCreateModel(stageIds.value(entry.stageId, entry.stageId), entry.recipe, entry.sendHco3Total);
-        if (synced) {
-            auto updating = repository.updateSolution(recipeId, std::move(body));
-            co_await std::move(updating);
-        } else {
-            auto creating = repository.createSolution(std::move(body));
-            co_await std::move(creating);
-        }
-    }
 }
 
 // A failed creation may have been made all the same (see findTheOneMade): the stage's recipes
@@ -103,10 +55,122 @@ QCoro::Task<Result<SolutionModel, SolutionFailure>> createOnce(SolutionsReposito
 
 } // namespace
 
+// What the recipe lanes share, kept until the last of them has sent (after the editor has
+// gone too): a later save of a recipe must know what an earlier one made, the id its create
+// gave it and the copy of the published map it was edited on.
+struct RecipeRoad {
+    // How a published map's ids moved to its copy.
+    struct Copy {
+        QString mapId;
+        QHash<QString, QString> stageIds;
+        QHash<QString, QString> recipeIds;
+    };
+    using Created = SharedResult<Result<SolutionModel, SolutionFailure>>;
+
+    SolutionsRepository repository;
+    TechmapsRepository maps;
+    // While it lives a published map is copied through the editor, so that every save joins
+    // its one copy; after it has gone, with the context it left when it closed.
+    QPointer<ChooseStepController> editor;
+    std::optional<TechmapCopyContext> copyAfterClose;
+    QHash<QString, Copy> copies; // published map id → its copy
+    // By the recipe key the create was sent under: the running create, and the id it made.
+    std::unordered_map<QString, std::shared_ptr<Created>> creates;
+    QHash<QString, QString> made;
+};
+
+namespace {
+
+// The one copy of a published map for the recipe saves: made once, by the first save that
+// needs it (joining a copy the editor runs for another change); later saves take its ids.
+QCoro::Task<std::optional<RecipeRoad::Copy>> copyOnce(std::shared_ptr<RecipeRoad> road, TechmapModel map)
+{
+    if (const auto found = road->copies.constFind(map.id); found != road->copies.cend())
+        co_return *found;
+    std::optional<TechmapResult> copied;
+    try {
+        if (road->editor) {
+            auto ensuring = road->editor->ensureEditableTechmap(map);
+            copied = co_await std::move(ensuring);
+        } else if (road->copyAfterClose) {
+            auto copying = copyTechmapIfPublished(*road->copyAfterClose, map, std::nullopt);
+            copied = co_await std::move(copying);
+        }
+    } catch (const std::exception &error) {
+        qCWarning(lcTechMaps).noquote() << recipeTag << "the map copy failed:" << error.what();
+        co_return std::nullopt;
+    }
+    if (!copied || copied->isFailure()) {
+        qCWarning(lcTechMaps).noquote() << recipeTag << "the map could not be copied:"
+                                        << (copied ? copied->failure().message() : QStringLiteral("no editor"));
+        co_return std::nullopt;
+    }
+    const TechmapModel &copy = copied->value();
+    if (const auto found = road->copies.constFind(map.id); found != road->copies.cend())
+        co_return *found;
+    const RecipeRoad::Copy moved{.mapId = copy.id, .stageIds = ChooseStepController::pairStageIds(copy, map),
+                                 .recipeIds = ChooseStepController::pairRecipeIds(copy, map)};
+    road->copies.insert(map.id, moved);
+    // The editor works on the copy from now on, never on a map that still says published.
+    if (road->editor && !road->editor->isClosed()) {
+        if (const std::optional<TechmapModel> current = road->editor->techmap.value(); current && current->isPublished) {
+            TechmapModel draft = *current;
+            draft.isPublished = false;
+            road->editor->techmap = draft;
+        }
+    }
+    co_return moved;
+}
+
+// One save: the copy of a published map first, then a create of a recipe the backend does
+// not know yet (nor a create made meanwhile), else an update of its id. Needs nothing of
+// the store, which may have gone.
+QCoro::Task<RecipeSaveReply> sendRecipe(std::shared_ptr<RecipeRoad> road, RecipeEdit edit)
+{
+    RecipeSaveReply reply{.result = std::nullopt, .stageId = edit.stageId, .recipeId = edit.recipe.id};
+    QString mapId = edit.map.id;
+    QStringList listed = edit.listedIds;
+    if (edit.map.isPublished) {
+        auto copying = copyOnce(road, edit.map);
+        const std::optional<RecipeRoad::Copy> copy = co_await std::move(copying);
+        if (!copy)
+            co_return reply;
+        mapId = copy->mapId;
+        reply.stageId = copy->stageIds.value(reply.stageId, reply.stageId);
+        reply.recipeId = copy->recipeIds.value(reply.recipeId, reply.recipeId);
+        for (QString &id : listed)
+            id = copy->recipeIds.value(id, id);
+    }
+    const QString key = RecipeStore::recipeKey(reply.stageId, reply.recipeId);
+    CreateSolutionModel body = RecipeRules::toCreateModel(reply.stageId, edit.recipe, edit.sendHco3Total);
+    const QString made = road->made.value(key);
+    if (edit.synced || !made.isEmpty()) {
+        auto updating = road->repository.updateSolution(made.isEmpty() ? reply.recipeId : made, std::move(body));
+        reply.result = co_await std::move(updating);
+        co_return reply;
+    }
+    // A delete that comes meanwhile joins the create, to delete what it makes.
+    auto created = std::make_shared<RecipeRoad::Created>();
+    road->creates[key] = created;
+    auto operation = [recipes = road->repository, maps = road->maps, mapId, body, listed]() {
+        return createOnce(recipes, maps, mapId, body, listed);
+    };
+    auto creating = created->run(operation);
+    reply.result = co_await std::move(creating);
+    if (reply.result->isSuccess())
+        road->made.insert(key, reply.result->value().id);
+    co_return reply;
+}
+
+} // namespace
+
 RecipeStore::RecipeStore(ChooseStepController &editor, RetryOptions retryOptions)
     : _editor(editor)
     , _retryOptions(retryOptions)
     , _repository(SolutionsProvider(ApiClient::instance().httpClient(), retryOptions))
+    , _road(std::make_shared<RecipeRoad>(RecipeRoad{.repository = _repository, .maps = editor.techmapsRepository(),
+                                                    .editor = &editor, .copyAfterClose = std::nullopt, .copies = {},
+                                                    .creates = {}, .made = {}}))
 {
 }
 
@@ -197,8 +261,7 @@ bool RecipeStore::updateRecipeById(const QString &stageId, const QString &recipe
 
 void RecipeStore::_edited(const QString &stageId, const QString &recipeId)
 {
-    ++_keys[recipeKey(stageId, recipeId)].revision;
-    _scheduleSave(stageId, recipeId);
+    _queueSave(stageId, recipeId, false);
 }
 
 bool RecipeStore::_edit(const QString &stageId, const QString &recipeId, const Transform &transform)
@@ -223,12 +286,15 @@ void RecipeStore::updateRecipeMeta(const QString &stageId, const QString &recipe
 void RecipeStore::updateHco3Total(const QString &stageId, const QString &recipeId, const QString &text)
 {
     const double value = RecipeRules::parseNumber(text).value_or(0.0);
-    const bool changed = _edit(stageId, recipeId, [value](SolutionModel &r) {
+    const bool changed = updateRecipeById(stageId, recipeId, [value](SolutionModel &r) {
         r.hco3Total = value;
         r.totalComponents.insert(QStringLiteral("hco3"), value);
     });
-    if (changed)
+    // The edit's body follows the flag: set before the edit is queued.
+    if (changed) {
         _manualHco3.insert(recipeKey(stageId, recipeId));
+        _edited(stageId, recipeId);
+    }
 }
 
 void RecipeStore::updateWaterValue(const QString &stageId, const QString &recipeId, const QString &elementKey,
@@ -237,26 +303,30 @@ void RecipeStore::updateWaterValue(const QString &stageId, const QString &recipe
     if (!canEditWaterAnalysis())
         return;
     const double value = RecipeRules::parseNumber(text).value_or(0.0);
-    const bool changed = _edit(stageId, recipeId, [&elementKey, value](SolutionModel &r) {
+    const bool changed = updateRecipeById(stageId, recipeId, [&elementKey, value](SolutionModel &r) {
         r.waterAnalysis.insert(elementKey, value);
         r.waterAnalysis = SolutionKeys::normalize(r.waterAnalysis);
         updateTotals(r);
     });
-    if (changed)
+    if (changed) {
         _manualHco3.remove(recipeKey(stageId, recipeId));
+        _edited(stageId, recipeId);
+    }
 }
 
 void RecipeStore::updateSolutionValue(const QString &stageId, const QString &recipeId, const QString &elementKey,
                                       const QString &text)
 {
     const double value = RecipeRules::parseNumber(text).value_or(0.0);
-    const bool changed = _edit(stageId, recipeId, [&elementKey, value](SolutionModel &r) {
+    const bool changed = updateRecipeById(stageId, recipeId, [&elementKey, value](SolutionModel &r) {
         r.components.insert(elementKey, value);
         r.components = SolutionKeys::normalize(r.components);
         updateTotals(r);
     });
-    if (changed)
+    if (changed) {
         _manualHco3.remove(recipeKey(stageId, recipeId));
+        _edited(stageId, recipeId);
+    }
 }
 
 void RecipeStore::_deleteLocally(const QString &stageId, const QString &recipeId)
@@ -291,8 +361,7 @@ void RecipeStore::deleteTank(const QString &stageId, const QString &recipeId, co
         r.tanks.removeIf([&tankId](const SolutionTankModel &t) { return t.id == tankId; });
         r.tanks = RecipeRules::renumberTanks(r.tanks);
     });
-    ++_keys[recipeKey(stageId, recipeId)].revision;
-    _saveNow(stageId, recipeId);
+    _queueSave(stageId, recipeId, true);
 }
 
 void RecipeStore::_updateTank(const QString &stageId, const QString &recipeId, const QString &tankId,
@@ -380,31 +449,54 @@ bool RecipeStore::isSynced(const QString &stageId, const QString &recipeId) cons
 
 bool RecipeStore::isSavePending(const QString &stageId, const QString &recipeId) const
 {
-    const auto found = _keys.find(recipeKey(stageId, recipeId));
-    return found != _keys.end() && found->second.timer && found->second.timer->isActive();
+    const std::shared_ptr<RecipeSaveLane> lane = _findLane(recipeKey(stageId, recipeId));
+    return lane && lane->waitingEdit().has_value();
 }
 
-bool RecipeStore::_isCreateRunning(const QString &key) const
+QString RecipeStore::_laneKey(const QString &key)
 {
-    const auto found = _keys.find(key);
-    return found != _keys.end() && found->second.create && found->second.create->isRunning();
+    return QStringLiteral("recipe:") + key;
 }
 
-void RecipeStore::_scheduleSave(const QString &stageId, const QString &recipeId)
+std::shared_ptr<RecipeSaveLane> RecipeStore::_findLane(const QString &key) const
 {
-    if (_closed)
+    return _editor.saveLanes().find<RecipeSaveLane>(_laneKey(key));
+}
+
+std::shared_ptr<RecipeSaveLane> RecipeStore::_lane(const QString &key)
+{
+    return _editor.saveLanes().lane<RecipeSaveLane>(_laneKey(key), [this] {
+        RecipeSaveLane::Road road;
+        road.send = [shared = _road](RecipeEdit edit) { return sendRecipe(shared, std::move(edit)); };
+        road.stored = [](const RecipeSaveReply &reply) { return reply.stored(); };
+        road.answered = [store = QPointer<RecipeStore>(this)](const RecipeEdit &, const RecipeSaveReply &reply,
+                                                              bool newerWaiting) {
+            // The failure overlay is the recipe's failure state, also once the editor has gone.
+            if (!reply.result || (reply.result->isFailure() && !isCancelledFailure(reply.result->failure())))
+                showAnimatedContainer(false);
+            if (store && store->_alive())
+                store->_answered(reply, newerWaiting);
+        };
+        return RecipeSaveLane::create(saveDelay, std::move(road), QStringLiteral("recipe autosave"));
+    });
+}
+
+void RecipeStore::_queueSave(const QString &stageId, const QString &recipeId, bool now)
+{
+    const std::optional<TechmapModel> map = _mapToEdit();
+    const std::optional<SolutionModel> current = recipe(stageId, recipeId);
+    if (_closed || !map || !current)
         return;
-    KeyState &state = _keys[recipeKey(stageId, recipeId)];
-    state.timer = Clock::instance().startSingleShot(saveDelay, [this, stageId, recipeId] { _saveNow(stageId, recipeId); });
-}
-
-void RecipeStore::_saveNow(const QString &stageId, const QString &recipeId)
-{
-    if (_closed)
-        return;
-    if (const auto found = _keys.find(recipeKey(stageId, recipeId)); found != _keys.end())
-        found->second.timer.reset();
-    launch(_save(stageId, recipeId), QStringLiteral("saving a recipe"));
+    const QString key = recipeKey(stageId, recipeId);
+    RecipeEdit edit{.stageId = stageId, .recipe = *current, .synced = _synced.contains(key),
+                    .sendHco3Total = _manualHco3.contains(key), .listedIds = {}, .map = *map};
+    for (const SolutionModel &each : recipesForStage(stageId))
+        edit.listedIds.append(each.id);
+    const std::shared_ptr<RecipeSaveLane> lane = _lane(key);
+    if (now)
+        lane->editNow(std::move(edit));
+    else
+        lane->edit(std::move(edit));
 }
 
 std::pair<QString, QString> RecipeStore::_resolveMoved(const QString &stageId, const QString &recipeId) const
@@ -414,126 +506,35 @@ std::pair<QString, QString> RecipeStore::_resolveMoved(const QString &stageId, c
 
 QCoro::Task<bool> RecipeStore::_ensureDraftTechmap()
 {
-    const std::optional<TechmapModel> map = _editor.techmap.value();
+    const std::optional<TechmapModel> map = _mapToEdit();
     if (!map)
         co_return false;
     if (!map->isPublished)
         co_return true;
     const QPointer<RecipeStore> self(this);
-    bool failed = false;
-    try {
-        auto ensuring = _editor.ensureEditableTechmap(*map);
-        const TechmapResult result = co_await std::move(ensuring);
-        if (!self || self->_closed)
-            co_return false;
-        if (result.isFailure()) {
-            qCWarning(lcTechMaps).noquote() << recipeTag << "the map could not be copied:" << result.failure().message();
-            failed = true;
-        }
-    } catch (const std::exception &error) {
-        qCWarning(lcTechMaps).noquote() << recipeTag << "the map copy failed:" << error.what();
-        failed = true;
-    }
+    auto copying = copyOnce(_road, *map);
+    const std::optional<RecipeRoad::Copy> copy = co_await std::move(copying);
     if (!self || self->_closed)
         co_return false;
-    if (failed) {
+    if (!copy)
         showAnimatedContainer(false);
-        co_return false;
-    }
-    if (const std::optional<TechmapModel> current = _editor.techmap.value(); current && current->isPublished) {
-        TechmapModel draft = *current;
-        draft.isPublished = false;
-        _editor.techmap = draft;
-    }
-    co_return true;
+    co_return copy.has_value();
 }
 
-QCoro::Task<> RecipeStore::_save(QString stageId, QString recipeId)
+void RecipeStore::_answered(const RecipeSaveReply &reply, bool newerWaiting)
 {
-    const QPointer<RecipeStore> self(this);
-    auto ensuring = _ensureDraftTechmap();
-    const bool editable = co_await std::move(ensuring);
-    if (!self || self->_closed || !editable)
-        co_return;
-    std::tie(stageId, recipeId) = _resolveMoved(stageId, recipeId);
-    const std::optional<SolutionModel> current = recipe(stageId, recipeId);
-    if (!current)
-        co_return;
-    const QString key = recipeKey(stageId, recipeId);
-    KeyState &state = _keys[key];
-    if (!_synced.contains(key) && _isCreateRunning(key)) {
-        // Sent with the create's id once it is known.
-        state.saveAfterCreate = true;
-        co_return;
+    if (!reply.result)
+        return; // the map could not be copied: the edit stays in the editor
+    if (reply.result->isFailure()) {
+        // The recipe stays as edited; a failed create leaves it to be created by the next save.
+        qCWarning(lcTechMaps).noquote() << recipeTag << "save of" << reply.recipeId << "failed:"
+                                        << reply.result->failure().message();
+        return;
     }
-    const quint64 sequence = ++state.sequence;
-    const quint64 revision = state.revision;
-    CreateSolutionModel body = RecipeRules::toCreateModel(stageId, *current, _manualHco3.contains(key));
-
-    if (!_synced.contains(key)) {
-        auto flight = std::make_shared<SharedResult<std::optional<QString>>>();
-        state.create = flight;
-        state.saveAfterCreate = false;
-        auto operation = [this, stageId, recipeId, body, revision]() { return _create(stageId, recipeId, body, revision); };
-        auto creating = flight->run(operation);
-        co_await std::move(creating);
-        co_return;
-    }
-
-    if (state.updateToken)
-        state.updateToken->cancel(QStringLiteral("Superseded by newer recipe save"));
-    const CancelToken token;
-    state.updateToken = token;
-    auto updating = _repository.updateSolution(recipeId, std::move(body), token);
-    const auto updated = co_await std::move(updating);
-    if (!self || self->_closed)
-        co_return;
-    const auto found = _keys.find(key);
-    if (found == _keys.end() || found->second.sequence != sequence || token.isCancelled())
-        co_return;
-    found->second.updateToken.reset();
-    if (updated.isFailure()) {
-        qCWarning(lcTechMaps).noquote() << recipeTag << "update of" << recipeId << "failed:" << updated.failure().message();
-        if (!isCancelledFailure(updated.failure()))
-            showAnimatedContainer(false);
-        co_return;
-    }
-    _applyReply(stageId, recipeId, updated.value(), revision);
+    _applyReply(reply.stageId, reply.recipeId, reply.result->value(), newerWaiting);
 }
 
-QCoro::Task<std::optional<QString>> RecipeStore::_create(QString stageId, QString recipeId, CreateSolutionModel body,
-                                                         quint64 revision)
-{
-    const QPointer<RecipeStore> self(this);
-    QStringList listed;
-    for (const SolutionModel &each : recipesForStage(stageId))
-        listed.append(each.id);
-    const std::optional<TechmapModel> map = _editor.techmap.value();
-    auto creating = createOnce(_repository, _editor.techmapsRepository(), map ? map->id : QString(), std::move(body),
-                               std::move(listed));
-    const auto created = co_await std::move(creating);
-    const std::optional<QString> createdId = created.isSuccess() ? std::optional(created.value().id) : std::nullopt;
-    if (!self || self->_closed)
-        co_return createdId;
-    const QString oldKey = recipeKey(stageId, recipeId);
-    if (!createdId) {
-        qCWarning(lcTechMaps).noquote() << recipeTag << "create of" << recipeId << "failed:" << created.failure().message();
-        showAnimatedContainer(false);
-        // An edit made while the create ran is tried once more, with the values now shown.
-        const auto found = _keys.find(oldKey);
-        if (found != _keys.end() && std::exchange(found->second.saveAfterCreate, false) && !isSavePending(stageId, recipeId))
-            _saveNow(stageId, recipeId);
-        co_return createdId;
-    }
-    _applyReply(stageId, recipeId, created.value(), revision);
-    const QString newKey = recipeKey(stageId, *createdId);
-    const auto found = _keys.find(newKey);
-    if (found != _keys.end() && std::exchange(found->second.saveAfterCreate, false) && !isSavePending(stageId, *createdId))
-        _saveNow(stageId, *createdId);
-    co_return createdId;
-}
-
-void RecipeStore::_applyReply(const QString &stageId, const QString &recipeId, const SolutionModel &reply, quint64 revision)
+void RecipeStore::_applyReply(const QString &stageId, const QString &recipeId, const SolutionModel &reply, bool newerWaiting)
 {
     QList<SolutionModel> list = recipesForStage(stageId);
     const auto local = std::find_if(list.begin(), list.end(), [&recipeId](const SolutionModel &r) { return r.id == recipeId; });
@@ -541,14 +542,12 @@ void RecipeStore::_applyReply(const QString &stageId, const QString &recipeId, c
         return;
     const QString oldKey = recipeKey(stageId, recipeId);
     const QString newKey = recipeKey(stageId, reply.id);
-    KeyState &state = _keys[oldKey];
-    const bool pending = state.timer && state.timer->isActive();
-    if (state.revision != revision) {
-        // Typed after the request left: those values stay and are sent by the next save.
+    if (newerWaiting) {
+        // Typed after the request left: those values stay and the edit waiting sends them.
         local->id = reply.id;
     } else {
         SolutionModel applied = RecipeRules::normalizeFromBackend(reply);
-        applied.tanks = RecipeRules::tanksAfterSave(local->tanks, applied.tanks, pending);
+        applied.tanks = RecipeRules::tanksAfterSave(local->tanks, applied.tanks, false);
         *local = applied;
     }
     _setRecipes(stageId, list);
@@ -558,28 +557,15 @@ void RecipeStore::_applyReply(const QString &stageId, const QString &recipeId, c
         _manualHco3.insert(newKey);
     if (reply.id == recipeId)
         return;
-    auto node = _keys.extract(oldKey);
-    node.key() = newKey;
-    KeyState &moved = _keys.insert(std::move(node)).position->second;
-    if (moved.updateToken)
-        moved.updateToken->cancel(QStringLiteral("Recipe id changed"));
-    moved.updateToken.reset();
-    moved.sequence = 0;
-    if (pending) // the waiting save goes to the new id
-        _scheduleSave(stageId, reply.id);
+    _editor.saveLanes().rename(_laneKey(oldKey), _laneKey(newKey));
     qCInfo(lcTechMaps).noquote() << recipeTag << "recipe" << recipeId << "is" << reply.id << "on the backend";
     emit recipeIdChanged(stageId, recipeId, reply.id);
 }
 
 void RecipeStore::_clearSyncState(const QString &key)
 {
-    if (const auto found = _keys.find(key); found != _keys.end()) {
-        found->second.timer.reset();
-        if (found->second.updateToken)
-            found->second.updateToken->cancel(QStringLiteral("Recipe removed"));
-        found->second.updateToken.reset();
-        found->second.sequence = 0;
-    }
+    if (const std::shared_ptr<RecipeSaveLane> lane = _findLane(key))
+        lane->discard();
     _synced.remove(key);
     _manualHco3.remove(key);
 }
@@ -593,15 +579,18 @@ QCoro::Task<bool> RecipeStore::deleteRecipe(QString stageId, QString recipeId, C
         co_return false;
     std::tie(stageId, recipeId) = _resolveMoved(stageId, recipeId);
     QString key = recipeKey(stageId, recipeId);
-    if (!_synced.contains(key) && _isCreateRunning(key)) {
+    if (const auto running = _road->creates.find(key);
+        !_synced.contains(key) && running != _road->creates.end() && running->second->isRunning()) {
         // What the running create makes is what has to go.
-        auto flight = _keys[key].create;
-        auto joining = flight->run([]() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
-        const std::optional<QString> created = co_await std::move(joining);
+        const std::shared_ptr<RecipeRoad::Created> created = running->second;
+        auto joining = created->run([]() -> QCoro::Task<Result<SolutionModel, SolutionFailure>> {
+            co_return Failure<SolutionFailure>{SolutionFailure::serverError(SolutionFailure::cancelled)};
+        });
+        const Result<SolutionModel, SolutionFailure> made = co_await std::move(joining);
         if (!self || self->_closed || cancel.isCancelled())
             co_return false;
-        if (created) {
-            recipeId = *created;
+        if (made.isSuccess()) {
+            recipeId = made.value().id;
             key = recipeKey(stageId, recipeId);
         }
     }
@@ -610,24 +599,21 @@ QCoro::Task<bool> RecipeStore::deleteRecipe(QString stageId, QString recipeId, C
         _deleteLocally(stageId, recipeId);
         co_return true;
     }
-    KeyState &state = _keys[key];
-    state.timer.reset();
-    if (state.updateToken)
-        state.updateToken->cancel(QStringLiteral("Recipe deleted"));
-    state.updateToken.reset();
-    if (state.deleteToken)
-        state.deleteToken->cancel(QStringLiteral("Restart delete recipe request"));
-    state.sequence = 0;
+    // An edit still waiting is not sent to a recipe that goes.
+    if (const std::shared_ptr<RecipeSaveLane> lane = _findLane(key))
+        lane->discard();
+    if (const auto running = _deleteTokens.find(key); running != _deleteTokens.end())
+        running->second.cancel(QStringLiteral("Restart delete recipe request"));
     // The caller's token is the request's: its cancel stops the request under any ids.
     const CancelToken token = cancel;
-    state.deleteToken = token;
+    _deleteTokens.insert_or_assign(key, token);
     auto deleting = _repository.deleteSolution(recipeId, token);
     const auto deleted = co_await std::move(deleting);
     if (!self || self->_closed)
         co_return false;
     // A cancelled token was removed by whoever cancelled it (a newer delete keeps its own).
-    if (const auto found = _keys.find(key); found != _keys.end() && !token.isCancelled())
-        found->second.deleteToken.reset();
+    if (const auto found = _deleteTokens.find(key); found != _deleteTokens.end() && !token.isCancelled())
+        _deleteTokens.erase(found);
     if (deleted.isSuccess()) {
         _clearSyncState(key);
         _deleteLocally(stageId, recipeId);
@@ -643,11 +629,11 @@ QCoro::Task<bool> RecipeStore::deleteRecipe(QString stageId, QString recipeId, C
 void RecipeStore::cancelDeleteRecipeRequest(const QString &stageId, const QString &recipeId)
 {
     const auto [currentStageId, currentRecipeId] = _resolveMoved(stageId, recipeId);
-    const auto found = _keys.find(recipeKey(currentStageId, currentRecipeId));
-    if (found == _keys.end() || !found->second.deleteToken)
+    const auto found = _deleteTokens.find(recipeKey(currentStageId, currentRecipeId));
+    if (found == _deleteTokens.end())
         return;
-    CancelToken token = *found->second.deleteToken;
-    found->second.deleteToken.reset();
+    CancelToken token = found->second;
+    _deleteTokens.erase(found);
     token.cancel(QStringLiteral("Cancelled by user"));
 }
 
@@ -666,7 +652,8 @@ void RecipeStore::reinitialize()
     QMap<QString, QList<SolutionModel>> next;
     QSet<QString> synced;
     QSet<QString> manual;
-    QList<std::pair<QString, QString>> resend;
+    QSet<QString> carried; // stages the editor knew, under their old ids
+    QList<std::tuple<QString, QString, bool>> resend; // stage, recipe, its pause over
     for (const StageModel &stage : map ? map->stages.value_or(QList<StageModel>{}) : QList<StageModel>{}) {
         if (stage.type == StageType::initial)
             continue;
@@ -674,6 +661,7 @@ void RecipeStore::reinitialize()
         QList<SolutionModel> list;
         if (before.contains(oldStageId)) {
             // The same stage (moved to a copy): the editor's values and unsent edits win.
+            carried.insert(oldStageId);
             QSet<QString> stored;
             for (const SolutionModel &r : stage.solutions)
                 stored.insert(r.id);
@@ -685,11 +673,13 @@ void RecipeStore::reinitialize()
                     synced.insert(newKey);
                 if (_manualHco3.contains(oldKey))
                     manual.insert(newKey);
-                const auto found = _keys.find(oldKey);
-                const bool unsent = found != _keys.end() &&
-                                    ((found->second.timer && found->second.timer->isActive()) || found->second.updateToken);
-                if (unsent)
-                    resend.emplace_back(stage.id, r.id);
+                if (const std::shared_ptr<RecipeSaveLane> lane = _findLane(oldKey)) {
+                    if (oldKey != newKey)
+                        _editor.saveLanes().rename(_laneKey(oldKey), _laneKey(newKey));
+                    // An edit waiting was made on the old ids: made again on the new ones.
+                    if (lane->waitingEdit())
+                        resend.emplace_back(stage.id, r.id, !lane->isDebouncing());
+                }
                 list.append(r);
             }
         } else if (!stage.solutions.isEmpty()) {
@@ -703,49 +693,42 @@ void RecipeStore::reinitialize()
         next.insert(stage.id, list);
     }
 
-    // Running deletes and creates go on; everything else starts over.
-    for (auto it = _keys.begin(); it != _keys.end();) {
-        KeyState &state = it->second;
-        state.timer.reset();
-        if (state.updateToken)
-            state.updateToken->cancel(QStringLiteral("Recipes reinitialized"));
-        state.updateToken.reset();
-        state.sequence = 0;
-        const bool running = state.deleteToken || (state.create && state.create->isRunning());
-        it = running ? std::next(it) : _keys.erase(it);
+    // Recipes of stages that are gone: their waiting edits are not sent. Requests in flight
+    // and running deletes go on.
+    for (auto stage = before.cbegin(); stage != before.cend(); ++stage) {
+        if (carried.contains(stage.key()))
+            continue;
+        for (const SolutionModel &r : stage.value())
+            if (const std::shared_ptr<RecipeSaveLane> lane = _findLane(recipeKey(stage.key(), r.id)))
+                lane->discard();
     }
     _synced = synced;
     _manualHco3 = manual;
     recipesByStage = next;
-    for (const auto &[stageId, recipeId] : resend)
-        _scheduleSave(stageId, recipeId);
+    for (const auto &[stageId, recipeId, now] : resend)
+        _queueSave(stageId, recipeId, now);
 }
 
 void RecipeStore::close()
 {
     if (_closed)
         return;
-    QList<UnsentRecipe> unsent;
-    for (auto &[key, state] : _keys) {
-        // An edit waits for its pause, or for the recipe's running create (it is sent as an
-        // update of the id the create makes).
-        const bool waitsForCreate = state.saveAfterCreate && state.create && state.create->isRunning();
-        const bool pending = (state.timer && state.timer->isActive()) || waitsForCreate;
-        state.timer.reset();
-        if (!pending)
-            continue;
-        const qsizetype split = key.indexOf(QStringLiteral("::"));
-        const QString stageId = key.left(split);
-        const std::optional<SolutionModel> found = recipe(stageId, key.mid(split + 2));
-        if (found)
-            unsent.append(UnsentRecipe{.stageId = stageId, .recipe = *found, .synced = _synced.contains(key),
-                                       .sendHco3Total = _manualHco3.contains(key), .runningCreate = state.create});
-    }
     _closed = true;
-    const std::optional<TechmapModel> map = _editor.techmap.value();
-    if (unsent.isEmpty() || !map)
-        return;
-    qCInfo(lcTechMaps).noquote() << recipeTag << "sending" << unsent.size() << "waiting recipe save(s) on close";
-    launch(sendUnsentRecipes(_repository, _editor.detachedCopyContext(), *map, std::move(unsent)),
-           QStringLiteral("sending the recipe edits on close"));
+    // Saves that start once the editor has gone still copy a published map, without it.
+    _road->copyAfterClose.emplace(_editor.detachedCopyContext());
+    // The lanes stay the map editor's: what waits for its pause goes now (a save waiting for
+    // a running copy joins it first); what waits behind a request goes after its reply.
+    const QMap<QString, QList<SolutionModel>> all = recipesByStage.value();
+    for (auto stage = all.cbegin(); stage != all.cend(); ++stage)
+        for (const SolutionModel &r : stage.value())
+            if (const std::shared_ptr<RecipeSaveLane> lane = _findLane(recipeKey(stage.key(), r.id)))
+                lane->flush();
+}
+
+std::optional<TechmapModel> RecipeStore::_mapToEdit() const
+{
+    std::optional<TechmapModel> map = _editor.techmap.value();
+    if (map && map->isPublished && _editor.isCopyMade(map->id))
+        map->isPublished = false;
+    return map;
 }

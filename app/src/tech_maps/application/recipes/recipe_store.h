@@ -3,8 +3,9 @@
 #include "common/domain/solutions/solutions_repository.h"
 #include "common/models/solution_model.h"
 #include "common/models/stage_model.h"
+#include "common/models/techmap_model.h"
 #include "platform/async/retry.h"
-#include "platform/async/shared_result.h"
+#include "platform/async/save_lane.h"
 #include "platform/http/cancel_token.h"
 
 #include <QCoroTask>
@@ -22,25 +23,54 @@
 #include <unordered_map>
 
 class ChooseStepController;
-class ClockTimer;
+struct RecipeRoad;
+
+// One save of a recipe: the recipe as it was edited, under the ids the store knew it by.
+struct RecipeEdit {
+    QString stageId;
+    SolutionModel recipe;
+    // The backend knew the recipe when it was edited (else it is created, unless a create
+    // sent before made it meanwhile).
+    bool synced = false;
+    bool sendHco3Total = false;
+    // The stage's recipe ids when it was edited: a failed create looks for a new one.
+    QStringList listedIds;
+    // The map it was edited on: a published one is copied first (once) and the ids follow.
+    TechmapModel map;
+};
+
+// What one recipe save ended with.
+struct RecipeSaveReply {
+    // None when the map could not be made editable: nothing was sent.
+    std::optional<Result<SolutionModel, SolutionFailure>> result;
+    // The ids the request went to: the copy's after a copy, the editor's id for a create.
+    QString stageId;
+    QString recipeId;
+
+    bool stored() const { return result && result->isSuccess(); }
+};
+
+using RecipeSaveLane = SaveLane<RecipeEdit, RecipeSaveReply>;
 
 // The recipes of the open map's stages and their saving. Every stage except the initial
 // one has at least one recipe; each edit replaces the recipe by a changed copy and saves it
 // 2 s after its last edit (a tank deletion at once): a create for a recipe the backend does
 // not know yet, an update by its backend id afterwards.
 //
+// Each recipe saves on a save lane kept by the map editor (`ChooseStepController::saveLanes`,
+// key "recipe:" + the recipe key): one request at a time, the newest edit waiting behind it.
 // What keeps an edit from getting lost or doubled:
-// - a save while the recipe's create still runs waits for that create and then updates the
-//   id it made; a delete then deletes that id;
+// - an edit made while the recipe's create runs waits behind it and is sent as an update of
+//   the id it made; a delete then waits for the create and deletes that id;
 // - a create that failed is looked for among the stage's recipes on the backend (its answer
 //   may have been lost after it was made): one found is the recipe's id, and the next save
 //   updates it instead of making the recipe again;
 // - a reply never replaces values typed after its request left: the recipe keeps them, takes
-//   the reply's id, and its pending save sends them;
-// - a newer update cancels the older one, whose reply is then dropped;
-// - a published map is copied once, before the first change; the recipes, their pending
-//   saves and what is known to the backend move to the copy's ids (paired by position);
-// - closing the editor sends the saves still waiting.
+//   the reply's id, and the edit waiting sends them;
+// - a published map is copied once, before the first change; the recipes, their waiting
+//   edits and what is known to the backend move to the copy's ids (paired by position);
+// - closing the editor hands the lanes over: what waits is sent (after the one copy of a
+//   published map, if it still runs), and a failure then still shows the failure overlay.
 //
 // State is kept per recipe key stageId::recipeId.
 class RecipeStore : public QObject {
@@ -93,6 +123,7 @@ public:
 
     // --- backend ---
     bool isSynced(const QString &stageId, const QString &recipeId) const;
+    // An edit of the recipe waits (for its pause, or behind the request in flight).
     bool isSavePending(const QString &stageId, const QString &recipeId) const;
     // Deletes on the backend (a recipe it knows) and then here; false when nothing was
     // deleted (cancelled, failed: the failure overlay, map not editable). The ids are those
@@ -106,7 +137,8 @@ public:
     // The map was loaded or replaced (a copy): the lists are built from its stages. Lists
     // of stages that moved to a copy keep the editor's values and pending saves.
     void reinitialize();
-    // The editor closes: waiting saves are sent now, nothing is applied any more.
+    // The editor closes: nothing is taken or applied any more. The lanes are the map editor's,
+    // which hands them over right after (what waits is sent then).
     void close();
 
 signals:
@@ -114,16 +146,6 @@ signals:
     void recipeIdChanged(const QString &stageId, const QString &oldId, const QString &newId);
 
 private:
-    struct KeyState {
-        std::unique_ptr<ClockTimer> timer;
-        quint64 sequence = 0;
-        quint64 revision = 0; // edits made; a reply to an older revision keeps the values
-        std::optional<CancelToken> updateToken;
-        std::optional<CancelToken> deleteToken;
-        std::shared_ptr<SharedResult<std::optional<QString>>> create;
-        bool saveAfterCreate = false;
-    };
-
     bool _alive() const { return !_closed; }
     void _setRecipes(const QString &stageId, const QList<SolutionModel> &list);
     void _edited(const QString &stageId, const QString &recipeId);
@@ -131,12 +153,16 @@ private:
     // was (a refused paste, "1." typed over 1, a cell left unchanged) sends nothing. True when
     // the recipe changed.
     bool _edit(const QString &stageId, const QString &recipeId, const Transform &transform);
-    void _scheduleSave(const QString &stageId, const QString &recipeId);
-    void _saveNow(const QString &stageId, const QString &recipeId);
-    QCoro::Task<> _save(QString stageId, QString recipeId);
-    QCoro::Task<std::optional<QString>> _create(QString stageId, QString recipeId, CreateSolutionModel body,
-                                                quint64 revision);
-    void _applyReply(const QString &stageId, const QString &recipeId, const SolutionModel &reply, quint64 revision);
+    // The recipe as it is now becomes its lane's newest edit: sent after the pause, or
+    // without one (`now`).
+    void _queueSave(const QString &stageId, const QString &recipeId, bool now);
+    static QString _laneKey(const QString &key);
+    std::shared_ptr<RecipeSaveLane> _lane(const QString &key);
+    std::shared_ptr<RecipeSaveLane> _findLane(const QString &key) const;
+    void _answered(const RecipeSaveReply &reply, bool newerWaiting);
+    void _applyReply(const QString &stageId, const QString &recipeId, const SolutionModel &reply, bool newerWaiting);
+    // The editor's map; a copy it made is changed as it is, even if the backend marks it published.
+    std::optional<TechmapModel> _mapToEdit() const;
     QCoro::Task<bool> _ensureDraftTechmap();
     std::pair<QString, QString> _resolveMoved(const QString &stageId, const QString &recipeId) const;
     void _updateTank(const QString &stageId, const QString &recipeId, const QString &tankId,
@@ -144,12 +170,13 @@ private:
     void _deleteLocally(const QString &stageId, const QString &recipeId);
     void _clearSyncState(const QString &key);
     std::optional<StageModel> _stage(const QString &stageId) const;
-    bool _isCreateRunning(const QString &key) const;
 
     ChooseStepController &_editor;
     RetryOptions _retryOptions;
     SolutionsRepository _repository;
-    std::unordered_map<QString, KeyState> _keys;
+    // Shared with the lanes, which send on after the store has gone.
+    std::shared_ptr<RecipeRoad> _road;
+    std::unordered_map<QString, CancelToken> _deleteTokens;
     QSet<QString> _synced;
     QSet<QString> _manualHco3;
     std::optional<std::pair<QString, QString>> _pendingReveal; // stage, recipe
