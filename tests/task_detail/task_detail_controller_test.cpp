@@ -69,6 +69,19 @@ struct TaskDetailFixture : DayTasksFixture {
         detail->descriptionEditingFinished();
     }
 
+    // The sheet with a save of the description `first` on its way, its reply held 300 ms; the
+    // next save is answered with `second`.
+    TaskDetailPageController *openWithSaveRunning(const QString &first, const QString &second)
+    {
+        backend.backend.on("PUT", taskPath, QList<FakeReply>{reply(200, taskWith(first)).delayed(300ms), reply(200, taskWith(second))});
+        open(taskWith("Task t1"));
+        typeDescription(first);
+        clock.advance(250ms);
+        if (!QTest::qWaitFor([this] { return count("PUT", taskPath) == 1; }))
+            return nullptr;
+        return detail;
+    }
+
     int count(const QByteArray &method, const QString &path) const
     {
         int n = 0;
@@ -299,11 +312,8 @@ private slots:
     // newer text is sent by the save the reply's end asks for.
     void typedTextSurvivesTheReply()
     {
-        backend().on("PUT", taskPath, QList<FakeReply>{reply(200, taskWith("one")).delayed(300ms), reply(200, taskWith("one two"))});
-        auto *detail = _f->open(taskWith("Task t1"));
-        _f->typeDescription(QStringLiteral("one"));
-        _f->clock.advance(250ms);
-        QTRY_COMPARE(_f->count("PUT", taskPath), 1);
+        auto *detail = _f->openWithSaveRunning(QStringLiteral("one"), QStringLiteral("one two"));
+        QVERIFY(detail);
         detail->descriptionFocused = true;
         detail->description = QStringLiteral("one two");
         detail->instruction = QStringLiteral("Water later");
@@ -336,11 +346,8 @@ private slots:
     // once that save is answered, never beside it, and its reply reaches the journal.
     void closingDuringASaveSendsTheNewerTextAfterIt()
     {
-        backend().on("PUT", taskPath, QList<FakeReply>{reply(200, taskWith("one")).delayed(300ms), reply(200, taskWith("one two"))});
-        auto *detail = _f->open(taskWith("Task t1"));
-        _f->typeDescription(QStringLiteral("one"));
-        _f->clock.advance(250ms);
-        QTRY_COMPARE(_f->count("PUT", taskPath), 1);
+        auto *detail = _f->openWithSaveRunning(QStringLiteral("one"), QStringLiteral("one two"));
+        QVERIFY(detail);
         detail->descriptionFocused = true;
         detail->description = QStringLiteral("one two"); // typed, the field not left
         _f->registry().remove<TaskDetailPageController>({}, Removal::Forced);
