@@ -161,6 +161,20 @@ QWidget *editorInside(QWidget *wrapper)
     return isEditor(wrapper) ? wrapper : shownEditor(*wrapper, [](QWidget *) { return true; });
 }
 
+// A click into a field as under a person's pointer: a text box takes it on its viewport.
+void clickInto(QWidget *field)
+{
+    auto *scrolled = qobject_cast<QAbstractScrollArea *>(field);
+    QWidget *clicked = scrolled ? scrolled->viewport() : field;
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+}
+
+// The caret to the end of the field's text.
+void toTheEnd(QWidget *field)
+{
+    QTest::keyClick(field, Qt::Key_End, qobject_cast<QLineEdit *>(field) ? Qt::NoModifier : Qt::ControlModifier);
+}
+
 // A form that saves on its button where it shows one and on leaving where it does not
 // (the wide presentation): what a person does to keep what they typed.
 void saveOrLeave(KitButton *save, const std::function<void()> &leave)
@@ -871,18 +885,15 @@ private slots:
         QVERIFY2(editor, "the field was not reached");
         _app->window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&_app->window));
-        // A text box takes the click on its viewport, as under a person's pointer. A table cell's
-        // editor opens focused under the click that reached it (a second tap would end the edit).
-        if (!editor->hasFocus()) {
-            auto *scrolled = qobject_cast<QAbstractScrollArea *>(editor.data());
-            QWidget *clicked = scrolled ? scrolled->viewport() : editor.data();
-            QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
-        }
+        // A table cell's editor opens focused under the click that reached it (a second tap
+        // would end the edit).
+        if (!editor->hasFocus())
+            clickInto(editor);
         QTRY_VERIFY_WITH_TIMEOUT(editor && editor->hasFocus(), slow);
         if (row->replaces)
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         else
-            QTest::keyClick(editor, Qt::Key_End, qobject_cast<QLineEdit *>(editor) ? Qt::NoModifier : Qt::ControlModifier);
+            toTheEnd(editor);
         const QString before = row->replaces ? QString() : stateOf(editor)->text;
 
         // The keys go where the window's focus is, as a person's would. (The offscreen window
@@ -931,14 +942,6 @@ private slots:
         QVERIFY2(field, "the editor was not reached");
         _app->window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&_app->window));
-        const auto clickInto = [](QWidget *into) {
-            auto *scrolled = qobject_cast<QAbstractScrollArea *>(into);
-            QWidget *clicked = scrolled ? scrolled->viewport() : into;
-            QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
-        };
-        const auto toTheEnd = [](QWidget *into) {
-            QTest::keyClick(into, Qt::Key_End, qobject_cast<QLineEdit *>(into) ? Qt::NoModifier : Qt::ControlModifier);
-        };
         clickInto(field);
         QTRY_VERIFY_WITH_TIMEOUT(field && field->hasFocus(), slow);
         widget_helpers::settle(); // what the field does as it takes the focus (a limit puts the caret at its end)
