@@ -5,6 +5,7 @@
 #include "widget_helpers.h"
 
 #include "common/data/api_client.h"
+#include "common/response_dialogs/result_box.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/text/clamped_text.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
@@ -62,6 +63,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonArray>
@@ -175,6 +177,13 @@ bool waitUntilDrawn(QWidget &root)
             return steady >= 4;
         },
         slow);
+}
+
+bool isFailureBox(ResultBox *box)
+{
+    const QImage picture = box->grab().toImage();
+    const QColor fill = picture.pixelColor(10, picture.height() / 2);
+    return fill.red() > fill.blue();
 }
 
 QString asJsonText(const QString &text)
@@ -751,7 +760,8 @@ ChooseStepController *FarmWay::openFirstMap(QWidget &window, const QString &area
     return editor;
 }
 
-ChangeStepForm *FarmWay::openStageWithDecimalLimit(QWidget &window, const QString &areaName, QString &limitKey)
+ChangeStepForm *FarmWay::openStageWithDecimalLimit(QWidget &window, const QString &areaName, QString &limitKey,
+                                                   QString *stageId)
 {
     ChooseStepController *editor = openFirstMap(window, areaName);
     if (!editor)
@@ -766,6 +776,8 @@ ChangeStepForm *FarmWay::openStageWithDecimalLimit(QWidget &window, const QStrin
             ChangeStepForm *form = nullptr;
             waitUntil([&] { return (form = shown<ChangeStepForm>(window)) != nullptr; }, slow);
             limitKey = key;
+            if (stageId)
+                *stageId = stage.id;
             return form;
         }
     }

@@ -42,6 +42,7 @@ class TaskDetailPageLarge;
 class QTemporaryDir;
 class QWidget;
 class RecipeBlock;
+class ResultBox;
 
 namespace demo_harness {
 
@@ -72,6 +73,9 @@ T *shown(QWidget &root)
             return candidate;
     return nullptr;
 }
+
+// Whether a result overlay's box is the failure one (its fill, beside the cross, is red).
+bool isFailureBox(ResultBox *box);
 
 // A text value as the backend's JSON writes it, quotes included: a record holding it holds
 // exactly this text as one value (not a longer or shorter one).
@@ -262,9 +266,10 @@ public:
     // map's stages loaded and the page's first-visit guides past; nullptr when it did not come.
     ChooseStepController *openFirstMap(QWidget &window, const QString &areaName);
     // The stage sheet over that map, opened on the first stage that holds a decimal limit on
-    // both sides (a pair with one side only is never sent), whose key `limitKey` takes;
-    // nullptr when it did not come.
-    ChangeStepForm *openStageWithDecimalLimit(QWidget &window, const QString &areaName, QString &limitKey);
+    // both sides (a pair with one side only is never sent), whose key `limitKey` takes (and
+    // the stage's id `stageId`, where given); nullptr when it did not come.
+    ChangeStepForm *openStageWithDecimalLimit(QWidget &window, const QString &areaName, QString &limitKey,
+                                              QString *stageId = nullptr);
     // The growing area's monitoring tab, loaded, and its first editable cell of the kind on a
     // day with no value yet, in sight: the first one in sight, else the first one, which the
     // grid scrolls into sight as it does for a cell the keyboard reaches (nothing is left

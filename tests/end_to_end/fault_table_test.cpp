@@ -195,14 +195,6 @@ void closeNoAccessPopUps(const ShownCounter<NoAccessForThisRole> &popUps)
     widget_helpers::settle();
 }
 
-// A result box of the failure kind: its fill, beside the cross, is the red one.
-bool isFailureBox(ResultBox *box)
-{
-    const QImage picture = box->grab().toImage();
-    const QColor fill = picture.pixelColor(10, picture.height() / 2);
-    return fill.red() > fill.blue();
-}
-
 // The failure overlays shown in this run (the rows that have no failure state of their own
 // show it).
 ShownCounter<ResultBox> *failureOverlays = nullptr;

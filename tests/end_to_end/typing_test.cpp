@@ -17,10 +17,16 @@
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/app_bars/additional_app_bar_with_loading.h"
+#include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/checkbox/custom_switch.h"
+#include "common/pop_ups/two_button_dialog.h"
+#include "common/response_dialogs/result_box.h"
+#include "common/widgets/text/clamped_text.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text_fields/input_field.h"
+#include "company_form/company_command_settings/company_command_page_controller.h"
+#include "company_form/company_command_settings/employee_profile_dialog.h"
 #include "company_form/company_settings/company_form_page.h"
 #include "crop/application/kinds_search_controller.h"
 #include "crop/presentation/select_crop_page.h"
@@ -36,7 +42,9 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
@@ -57,6 +65,8 @@
 #include "tech_maps/presentation/choose_step_mobile_layout.h"
 #include "tech_maps/presentation/day_night/day_night_page.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
+#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
+#include "tech_maps/presentation/techmap_header.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 #include "user_profile/user_form/presentation/user_data_page.h"
 #include "wizard/settings_screens/settings_step_layouts.h"
@@ -64,6 +74,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -73,6 +85,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <optional>
 
@@ -146,6 +159,20 @@ QWidget *editorInside(QWidget *wrapper)
     if (!wrapper)
         return nullptr;
     return isEditor(wrapper) ? wrapper : shownEditor(*wrapper, [](QWidget *) { return true; });
+}
+
+// A click into a field as under a person's pointer: a text box takes it on its viewport.
+void clickInto(QWidget *field)
+{
+    auto *scrolled = qobject_cast<QAbstractScrollArea *>(field);
+    QWidget *clicked = scrolled ? scrolled->viewport() : field;
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+}
+
+// The caret to the end of the field's text.
+void toTheEnd(QWidget *field)
+{
+    QTest::keyClick(field, Qt::Key_End, qobject_cast<QLineEdit *>(field) ? Qt::NoModifier : Qt::ControlModifier);
 }
 
 // A form that saves on its button where it shows one and on leaving where it does not
@@ -505,6 +532,316 @@ SectionCard *cardWithNextStage(QWidget &window)
     return nullptr;
 }
 
+
+// --- typing on through a slow save, then closing ---------------------------------------------
+
+// How long the backend holds the reply of the first save; the newest text waits behind it.
+constexpr int heldReplyMs = 2000;
+
+// Keys typed where the window's focus is, as a person's would go: "\b" is a Backspace.
+void typeKeys(QWidget &window, const QString &keys)
+{
+    for (const QChar key : keys) {
+        if (key == u'\b')
+            QTest::keyClick(window.focusWidget(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(window.focusWidget(), QString(key));
+    }
+}
+
+// The text those keys leave after `text` (the caret at its end).
+QString afterKeys(QString text, const QString &keys)
+{
+    for (const QChar key : keys) {
+        if (key == u'\b')
+            text.chop(1);
+        else
+            text.append(key);
+    }
+    return text;
+}
+
+// What would tell the grower that a save went wrong, or ask them about it, while a row runs:
+// a failure overlay, a question (a dialog of two buttons), a "not_saved" shown anywhere.
+class TroubleWatch : public QObject {
+public:
+    explicit TroubleWatch(QWidget &window)
+        : _window(&window)
+        , _notSaved(translate(QStringLiteral("not_saved")))
+    {
+        qApp->installEventFilter(this);
+        // A status says "not_saved" for a moment: looked for often.
+        connect(&_look, &QTimer::timeout, this, &TroubleWatch::lookForNotSaved);
+        _look.start(50);
+    }
+    ~TroubleWatch() override { qApp->removeEventFilter(this); }
+
+    QString seen() const { return _seen.join(QStringLiteral("; ")); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto *box = qobject_cast<ResultBox *>(watched); box && isFailureBox(box))
+            note(QStringLiteral("the failure overlay"));
+        else if (qobject_cast<TwoButtonDialog *>(watched))
+            note(QStringLiteral("a question (%1)").arg(QString::fromLatin1(watched->metaObject()->className())));
+        return false;
+    }
+
+private:
+    void lookForNotSaved()
+    {
+        if (!_window)
+            return;
+        for (QLabel *label : _window->findChildren<QLabel *>())
+            if (label->isVisible() && label->text() == _notSaved)
+                note(QStringLiteral("\"not_saved\""));
+        for (ClampedText *text : _window->findChildren<ClampedText *>())
+            if (text->isVisible() && text->text() == _notSaved)
+                note(QStringLiteral("\"not_saved\""));
+    }
+
+    void note(const QString &what)
+    {
+        if (!_seen.contains(what))
+            _seen.append(what);
+    }
+
+    QPointer<QWidget> _window;
+    QString _notSaved;
+    QTimer _look;
+    QStringList _seen;
+};
+
+void clickOn(QWidget *widget)
+{
+    if (widget)
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// The header of the side sheet that holds the field.
+StageRedactorAdditionalAppBar *sheetHeaderOver(QWidget *field)
+{
+    for (QWidget *up = field ? field->parentWidget() : nullptr; up; up = up->parentWidget())
+        if (auto *header = shown<StageRedactorAdditionalAppBar>(*up))
+            return header;
+    return nullptr;
+}
+
+// The text a field shows once its editor has been opened again and drawn.
+QString shownText(QWidget *field)
+{
+    if (!field)
+        return QStringLiteral("(the editor did not open again)");
+    widget_helpers::settle();
+    return editorText(field);
+}
+
+const QString herbGrowBox = QStringLiteral("Herb Grow Box");
+const QString rooftop = QStringLiteral("Rooftop City Farm");
+const QString phProbe = QStringLiteral("Calibrate the pH probe");
+const QString maria = QStringLiteral("maria.ortega@example.com");
+const QString areaPath = QStringLiteral("/farm/api/v1/growing-areas/{}");
+
+// The settings dialog of the area on the screen, its field whose text begins as given.
+QWidget *settingsField(Session &session, const QString &area, SettingsScreen screen, const QString &start)
+{
+    if (!session.openSettingsDialog(area, screen))
+        return nullptr;
+    return session.waitForEditor([start](QWidget *widget) {
+        const auto state = stateOf(widget);
+        return state && state->text.startsWith(start);
+    });
+}
+
+// That dialog opened again over the inner page still shown, as its settings button does.
+QWidget *settingsFieldAgain(Session &session, SettingsScreen screen, const QString &start)
+{
+    registry().find<InnerGrowingAreaPageController>()->openSettings();
+    GrowingAreaSettingsDialog *dialog = nullptr;
+    if (!waitUntil([&] { return (dialog = shown<GrowingAreaSettingsDialog>(session.app.window)) != nullptr; }, slow))
+        return nullptr;
+    dialog->controller()->activeScreen = screen;
+    widget_helpers::settle();
+    return session.waitForEditor([start](QWidget *widget) {
+        const auto state = stateOf(widget);
+        return state && state->text.startsWith(start);
+    });
+}
+
+void closeSettingsDialog(Session &session, QWidget *)
+{
+    if (auto *dialog = shown<GrowingAreaSettingsDialog>(session.app.window))
+        if (auto *header = shown<AdditionalAppBarWithLoading>(*dialog))
+            clickOn(header->closeButton());
+}
+
+void closeSheetOf(Session &, QWidget *field)
+{
+    if (StageRedactorAdditionalAppBar *header = sheetHeaderOver(field))
+        clickOn(header->closeButton());
+}
+
+// The profile dialog of a member, opened from the staff page shown as its row does.
+EmployeeProfileDialog *profileDialog(Session &session, CompanyCommandPageController &staff, const QString &email)
+{
+    for (const RoleCompanyEntry &entry : staff.company.value()->roles)
+        if (entry.user && entry.user->email == email)
+            launch(showEmployeeProfileDialog(staff, staff.companyId.value(), entry), QStringLiteral("open a member's profile"));
+    EmployeeProfileDialog *dialog = nullptr;
+    waitUntil([&] { return (dialog = shown<EmployeeProfileDialog>(session.app.window)) != nullptr; }, slow);
+    widget_helpers::settle();
+    return dialog;
+}
+
+// The map editor's inline title field, its edit started.
+QWidget *mapTitleField(Session &session)
+{
+    ChooseStepController *editor = session.openFirstMap();
+    if (!editor)
+        return nullptr;
+    editor->startInlineTechmapTitleEdit();
+    return session.waitForEditor([](QWidget *widget) { return widget->objectName() == u"techmap_title_edit_field"; });
+}
+
+// An editor that saves by itself and that a person closes: its save's request, how its field
+// is reached, what is typed before the pause (replacing the field's text where `replaces`)
+// and after it, how the editor is closed, and the field of the editor opened again from what
+// its owner holds.
+struct ClosingRow {
+    QString name;
+    QByteArray method;
+    QString path;
+    std::function<QWidget *(Session &)> reach;
+    QString first;
+    QString second;
+    bool replaces;
+    std::function<void(Session &, QWidget *field)> close;
+    std::function<QWidget *(Session &)> reopen;
+    // Whether the backend holds the whole text (as a JSON text value where not given).
+    std::function<bool(const DemoBackendProcess &, const QString &whole)> stored = {};
+    // What sends the first burst where the pause alone does not (leaving the field).
+    std::function<void(Session &)> commit = {};
+};
+
+QList<ClosingRow> closingRows()
+{
+    // What a row reached and opens again (a template, a stage, a limit of it).
+    struct Reached {
+        QString stageId;
+        QString itemId;
+        QString key;
+    };
+    auto reached = std::make_shared<Reached>();
+    return {
+        {QStringLiteral("task template, wide template editor"), "PUT", QStringLiteral("/farm/api/v1/task-templates/{}"),
+         [reached](Session &session) -> QWidget * {
+             AddTaskPageContent *page = session.openFirstTaskTemplate(session.app.window, northGreenhouse);
+             if (!page)
+                 return nullptr;
+             ChooseStepController *editor = ChooseStepController::openIn(registry());
+             for (const StageModel &stage : *editor->techmap.value()->stages)
+                 if (const QList<TaskTemplateModel> templates = editor->tasksForStage(stage.id); !templates.isEmpty()) {
+                     *reached = {stage.id, templates.first().id, {}};
+                     break;
+                 }
+             return taskFormDescription(*page);
+         },
+         QStringLiteral(" before noon"), QStringLiteral(" daily"), false, closeSheetOf,
+         [reached](Session &session) -> QWidget * {
+             ChooseStepController *editor = ChooseStepController::openIn(registry());
+             for (const StageModel &stage : *editor->techmap.value()->stages)
+                 for (const TaskTemplateModel &each : editor->tasksForStage(stage.id))
+                     if (stage.id == reached->stageId && each.id == reached->itemId)
+                         editor->toDetailsPage(stage, each);
+             AddTaskPageContent *page = nullptr;
+             waitUntil([&] { return (page = shown<AddTaskPageContent>(session.app.window)) && taskFormDescription(*page); }, slow);
+             return page ? taskFormDescription(*page) : nullptr;
+         }},
+        {QStringLiteral("stage sheet: a limit"), "PUT", QStringLiteral("/farm/api/v1/stages/{}"),
+         [reached](Session &session) -> QWidget * {
+             *reached = {};
+             ChangeStepForm *form = session.openStageWithDecimalLimit(session.app.window, northGreenhouse, reached->key, &reached->stageId);
+             return form ? form->limitField(reached->key, true) : nullptr;
+         },
+         QStringLiteral("96"), QStringLiteral(".5"), true, closeSheetOf,
+         [reached](Session &session) -> QWidget * {
+             ChooseStepController *editor = ChooseStepController::openIn(registry());
+             const TechmapModel map = *editor->techmap.value();
+             for (const StageModel &stage : *map.stages)
+                 if (stage.id == reached->stageId)
+                     ItemEditorSheets::openStageEditor(stage, map, false);
+             ChangeStepForm *form = nullptr;
+             waitUntil([&] { return (form = shown<ChangeStepForm>(session.app.window)) != nullptr; }, slow);
+             return form ? form->limitField(reached->key, true) : nullptr;
+         },
+         [](const DemoBackendProcess &backend, const QString &whole) { return backend.holds(whole); }},
+        // The flexible interval's start, a fixed time: a valid time, then its last digit typed anew.
+        {QStringLiteral("day/night form, settings dialog"), "PUT", areaPath,
+         [](Session &session) { return settingsField(session, rooftop, SettingsScreen::objectDaytime, QStringLiteral("07:")); },
+         QStringLiteral("07:25"), QStringLiteral("\b8"), true, closeSettingsDialog,
+         [](Session &session) { return settingsFieldAgain(session, SettingsScreen::objectDaytime, QStringLiteral("07:")); },
+         [](const DemoBackendProcess &backend, const QString &whole) { return backend.holdsTogether({rooftop, whole}); }},
+        {QStringLiteral("member's profile dialog: phone"), "PUT", QStringLiteral("/auth/api/v1/companies/{}/staff/{}/profile"),
+         [](Session &session) -> QWidget * {
+             CompanyCommandPageController *staff = session.openStaffPage();
+             EmployeeProfileDialog *dialog = staff ? profileDialog(session, *staff, maria) : nullptr;
+             return dialog ? dialog->phoneField()->editor() : nullptr;
+         },
+         QStringLiteral("+1555041"), QStringLiteral("7"), true,
+         [](Session &session, QWidget *) {
+             if (auto *dialog = shown<EmployeeProfileDialog>(session.app.window))
+                 clickOn(dialog->closeButton());
+         },
+         [](Session &session) -> QWidget * {
+             EmployeeProfileDialog *dialog = profileDialog(session, *registry().find<CompanyCommandPageController>(), maria);
+             return dialog ? dialog->phoneField()->editor() : nullptr;
+         }},
+        {QStringLiteral("growing-area settings dialog: name"), "PUT", areaPath,
+         [](Session &session) { return settingsField(session, herbGrowBox, SettingsScreen::objectName, herbGrowBox); },
+         QStringLiteral(" North"), QStringLiteral(" Bay"), false, closeSettingsDialog,
+         [](Session &session) { return settingsFieldAgain(session, SettingsScreen::objectName, herbGrowBox); },
+         [](const DemoBackendProcess &backend, const QString &whole) { return backend.holds(whole); }},
+        // Saved when the field is left.
+        {QStringLiteral("task detail, wide sheet: text"), "PUT", QStringLiteral("/farm/api/v1/tasks/{}"),
+         [](Session &session) -> QWidget * {
+             TaskDetailPageLarge *page = session.openTaskDetail(session.app.window, northGreenhouse, phProbe);
+             return page && waitUntilDrawn(*page) ? page->descriptionField() : nullptr;
+         },
+         QStringLiteral(" twice"), QStringLiteral(" a week"), false, closeSheetOf,
+         [](Session &session) -> QWidget * {
+             JournalPageController *journal = JournalPageController::registeredOrNull();
+             for (const Task &task : journal ? journal->tasks.value() : QList<Task>())
+                 if (task.description.startsWith(phProbe))
+                     journal->toDetailsPage(task);
+             TaskDetailPageLarge *page = nullptr;
+             waitUntil([&] { return (page = shown<TaskDetailPageLarge>(session.app.window)) != nullptr; }, slow);
+             return page && waitUntilDrawn(*page) ? page->descriptionField() : nullptr;
+         },
+         {},
+         [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }},
+        // The wide editor inside the techmap tab, left with its back button.
+        {QStringLiteral("map title, left with the editor"), "PUT", QStringLiteral("/farm/api/v1/techmaps/{}"), mapTitleField,
+         QStringLiteral(" Mk"), QStringLiteral("3"), false,
+         [](Session &session, QWidget *) {
+             if (auto *layout = shown<ChooseStepLargeLayout>(session.app.window))
+                 clickOn(shown<AppBackButton>(*layout->header()));
+         },
+         mapTitleField},
+    };
+}
+
+const ClosingRow *closingRowNamed(const QString &name)
+{
+    static const QList<ClosingRow> rows = closingRows();
+    for (const ClosingRow &row : rows)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
 } // namespace
 
 class TypingTest : public QObject {
@@ -548,18 +885,15 @@ private slots:
         QVERIFY2(editor, "the field was not reached");
         _app->window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&_app->window));
-        // A text box takes the click on its viewport, as under a person's pointer. A table cell's
-        // editor opens focused under the click that reached it (a second tap would end the edit).
-        if (!editor->hasFocus()) {
-            auto *scrolled = qobject_cast<QAbstractScrollArea *>(editor.data());
-            QWidget *clicked = scrolled ? scrolled->viewport() : editor.data();
-            QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
-        }
+        // A table cell's editor opens focused under the click that reached it (a second tap
+        // would end the edit).
+        if (!editor->hasFocus())
+            clickInto(editor);
         QTRY_VERIFY_WITH_TIMEOUT(editor && editor->hasFocus(), slow);
         if (row->replaces)
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         else
-            QTest::keyClick(editor, Qt::Key_End, qobject_cast<QLineEdit *>(editor) ? Qt::NoModifier : Qt::ControlModifier);
+            toTheEnd(editor);
         const QString before = row->replaces ? QString() : stateOf(editor)->text;
 
         // The keys go where the window's focus is, as a person's would. (The offscreen window
@@ -584,6 +918,79 @@ private slots:
         if (row->saved)
             QTRY_VERIFY2_WITH_TIMEOUT(_backend->holds(stored), qPrintable(stored), slow);
         _driven.append(QStringLiteral("%1 at %2 x %3").arg(field).arg(window.width()).arg(window.height()));
+    }
+
+    // The grower types, pauses until the save went out (the backend holds its reply a while),
+    // types on while it is held and closes the editor at once. Past the replies the backend
+    // holds the last text typed, sent once after the first reply; the editor opened again
+    // from what its owner holds shows it; nothing said a save failed or asked anything.
+    void typingOnThroughASlowSaveAndClosing_data()
+    {
+        QTest::addColumn<QString>("editor");
+        for (const ClosingRow &row : closingRows())
+            QTest::newRow(qPrintable(row.name)) << row.name;
+    }
+
+    void typingOnThroughASlowSaveAndClosing()
+    {
+        QFETCH(QString, editor);
+        const ClosingRow *row = closingRowNamed(editor);
+        QVERIFY(row);
+        _app->window.resize(wideWindow);
+        widget_helpers::settle();
+        QPointer<QWidget> field = row->reach(*_session);
+        QVERIFY2(field, "the editor was not reached");
+        _app->window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&_app->window));
+        clickInto(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field && field->hasFocus(), slow);
+        widget_helpers::settle(); // what the field does as it takes the focus (a limit puts the caret at its end)
+        if (row->replaces)
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        else
+            toTheEnd(field);
+        const QString before = row->replaces ? QString() : stateOf(field)->text;
+        const QString whole = afterKeys(before + row->first, row->second);
+
+        const int sentBefore = _backend->requestsLogged(row->method, row->path);
+        FaultControl faults(*_backend);
+        QVERIFY(faults.place({.method = row->method, .path = row->path, .fault = QStringLiteral("delay"), .delayMs = heldReplyMs, .count = 1}));
+        TroubleWatch trouble(_app->window);
+        typeKeys(_app->window, row->first);
+        if (row->commit)
+            row->commit(*_session);
+        // The pause lasts until the first burst's save reached the backend.
+        QTRY_COMPARE_WITH_TIMEOUT(_backend->requestsLogged(row->method, row->path), sentBefore + 1, slow);
+        QElapsedTimer held;
+        held.start();
+        QVERIFY2(field, "the editor went while its save was held");
+        if (!field->hasFocus()) {
+            clickInto(field);
+            QTRY_VERIFY_WITH_TIMEOUT(field && field->hasFocus(), slow);
+            toTheEnd(field);
+        }
+        typeKeys(_app->window, row->second);
+        QCOMPARE(editorText(field), whole);
+        row->close(*_session, field);
+        QTRY_VERIFY2_WITH_TIMEOUT(!field || !field->isVisible(), "the editor did not close", slow);
+        // One save at a time: the newest text goes once the held reply came. (The hold began a
+        // moment before the request was seen here; the margin allows for that moment.)
+        QTRY_VERIFY_WITH_TIMEOUT(_backend->requestsLogged(row->method, row->path) >= sentBefore + 2, slow);
+        const qint64 secondAt = held.elapsed();
+
+        const std::function<bool(const DemoBackendProcess &, const QString &)> stored =
+            row->stored ? row->stored : [](const DemoBackendProcess &backend, const QString &text) { return backend.holdsTextValue(text); };
+        QTRY_VERIFY2_WITH_TIMEOUT(stored(*_backend, whole), qPrintable(QStringLiteral("the backend never held \"%1\"").arg(whole)), slow);
+        QTest::qWait(pastTheAutosave); // a save still to come would have been sent by now
+        QCOMPARE(_backend->requestsLogged(row->method, row->path) - sentBefore, 2);
+        QVERIFY2(stored(*_backend, whole), "a later save overwrote the last text");
+        const QPointer<QWidget> again = row->reopen(*_session);
+        QCOMPARE(shownText(again), whole);
+        QVERIFY2(trouble.seen().isEmpty(), qPrintable(QStringLiteral("shown: ") + trouble.seen()));
+        row->close(*_session, again);
+        QVERIFY2(secondAt > heldReplyMs - 500,
+                 qPrintable(QStringLiteral("the newest text went out %1 ms into the held save").arg(secondAt)));
+        _driven.append(QStringLiteral("%1, closed during a slow save").arg(editor));
     }
 
     // A tick in the tasks of one day, made as a person makes it with the list scrolled: past the

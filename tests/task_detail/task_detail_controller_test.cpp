@@ -1,5 +1,5 @@
 // The task detail against a backend on 127.0.0.1 and the manual clock: the inline save's
-// debounce, cancellation and re-request, the author it sends, the photo sync, tasks saved
+// debounce, one save at a time and the re-request, the author it sends, the photo sync, tasks saved
 // elsewhere, a reply meeting newer edits, closing with unsent edits, and deleting.
 
 #include "../day_tasks/day_tasks_fixture.h"
@@ -69,6 +69,19 @@ struct TaskDetailFixture : DayTasksFixture {
         detail->descriptionEditingFinished();
     }
 
+    // The sheet with a save of the description `first` on its way, its reply held 300 ms; the
+    // next save is answered with `second`.
+    TaskDetailPageController *openWithSaveRunning(const QString &first, const QString &second)
+    {
+        backend.backend.on("PUT", taskPath, QList<FakeReply>{reply(200, taskWith(first)).delayed(300ms), reply(200, taskWith(second))});
+        open(taskWith("Task t1"));
+        typeDescription(first);
+        clock.advance(250ms);
+        if (!QTest::qWaitFor([this] { return count("PUT", taskPath) == 1; }))
+            return nullptr;
+        return detail;
+    }
+
     int count(const QByteArray &method, const QString &path) const
     {
         int n = 0;
@@ -119,21 +132,21 @@ private slots:
     void init() { _f = std::make_unique<TaskDetailFixture>(); }
     void cleanup() { _f.reset(); }
 
-    // Edits within the 250 ms pause make one PUT; a later edit calls off the one in flight and
-    // its run, finding the cancelled one still busy, is made up for when that one ends.
-    void debounceAndCancellation_data()
+    // Edits within the 250 ms pause make one PUT; a later edit waits behind the one in flight:
+    // its run, finding that one busy, is made up for when it ends.
+    void debounceAndOneSaveAtATime_data()
     {
         QTest::addColumn<int>("gapMs");
         QTest::addColumn<int>("puts");
         QTest::newRow("100 ms apart") << 100 << 1;
         QTest::newRow("300 ms apart") << 300 << 2;
     }
-    void debounceAndCancellation()
+    void debounceAndOneSaveAtATime()
     {
         QFETCH(int, gapMs);
         QFETCH(int, puts);
         backend().on("PUT", taskPath,
-                     QList<FakeReply>{reply(200, taskWith("second")).delayed(400ms), reply(200, taskWith("second"))});
+                     QList<FakeReply>{reply(200, taskWith(puts == 1 ? "second" : "first")).delayed(400ms), reply(200, taskWith("second"))});
         auto *detail = _f->open(taskWith("Task t1"));
         _f->typeDescription(QStringLiteral("first"));
         _f->clock.advance(std::chrono::milliseconds(gapMs));
@@ -141,8 +154,12 @@ private slots:
             QTRY_COMPARE(_f->count("PUT", taskPath), 1);
         _f->typeDescription(QStringLiteral("second"));
         _f->clock.advance(250ms);
+        if (puts == 2) {
+            QTest::qWait(100); // the first one's reply is still held
+            QCOMPARE(_f->count("PUT", taskPath), 1);
+        }
         QTRY_VERIFY(!detail->saveBusy() && !detail->isSaving.value());
-        _f->clock.advance(250ms); // the re-request of a run that found the cancelled one busy
+        _f->clock.advance(250ms); // the re-request of a run that found the first one busy
         QTRY_VERIFY(!detail->saveBusy() && !detail->isSaving.value());
         QCOMPARE(_f->count("PUT", taskPath), puts);
         QCOMPARE(_f->lastBody("PUT", taskPath).value("description").toString(), QStringLiteral("second"));
@@ -295,11 +312,8 @@ private slots:
     // newer text is sent by the save the reply's end asks for.
     void typedTextSurvivesTheReply()
     {
-        backend().on("PUT", taskPath, QList<FakeReply>{reply(200, taskWith("one")).delayed(300ms), reply(200, taskWith("one two"))});
-        auto *detail = _f->open(taskWith("Task t1"));
-        _f->typeDescription(QStringLiteral("one"));
-        _f->clock.advance(250ms);
-        QTRY_COMPARE(_f->count("PUT", taskPath), 1);
+        auto *detail = _f->openWithSaveRunning(QStringLiteral("one"), QStringLiteral("one two"));
+        QVERIFY(detail);
         detail->descriptionFocused = true;
         detail->description = QStringLiteral("one two");
         detail->instruction = QStringLiteral("Water later");
@@ -326,6 +340,24 @@ private slots:
         QTRY_COMPARE(_f->count("PUT", taskPath), 1);
         QTRY_COMPARE(_f->journalTask("t1")->description, QStringLiteral("Last words"));
         QCOMPARE(_f->dayListTask("t1")->description, QStringLiteral("Last words"));
+    }
+
+    // Closing the sheet while a save runs, with the text typed on since: the newer text is sent
+    // once that save is answered, never beside it, and its reply reaches the journal.
+    void closingDuringASaveSendsTheNewerTextAfterIt()
+    {
+        auto *detail = _f->openWithSaveRunning(QStringLiteral("one"), QStringLiteral("one two"));
+        QVERIFY(detail);
+        detail->descriptionFocused = true;
+        detail->description = QStringLiteral("one two"); // typed, the field not left
+        _f->registry().remove<TaskDetailPageController>({}, Removal::Forced);
+        QTest::qWait(100);
+        QCOMPARE(_f->count("PUT", taskPath), 1);
+        QTRY_COMPARE(_f->count("PUT", taskPath), 2);
+        QCOMPARE(_f->lastBody("PUT", taskPath).value("description").toString(), QStringLiteral("one two"));
+        QTRY_COMPARE(_f->journalTask("t1")->description, QStringLiteral("one two"));
+        QTest::qWait(100);
+        QCOMPARE(_f->count("PUT", taskPath), 2);
     }
 
     // A deleted task leaves the journal and the day list; a delete asked for while a save

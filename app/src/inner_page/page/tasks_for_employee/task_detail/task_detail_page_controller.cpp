@@ -179,15 +179,17 @@ void TaskDetailPageController::onClose()
         return;
     }
     // What the user changed is not lost with the sheet: a pending save or photo change is sent
-    // by a step that outlives the controller, and a running one is left to finish.
+    // by a step that outlives the controller. A running save is left to finish and sends the
+    // change after its reply, so the older text can never land after the newer one.
     const bool savePending = _saveTimer && _saveTimer->isActive();
     _saveTimer.reset();
     if ((savePending || formDiffersFromSent()) && !errorVisible.value()) {
         try {
             TaskCreate body = buildTaskCreate();
-            if (_saveCancelToken)
-                _saveCancelToken->cancel(QStringLiteral("New update requested"));
-            launch(saveDetached(repository(), task.value().id, std::move(body)), QStringLiteral("task detail save on close"));
+            if (_saveBusy && _afterFlight)
+                *_afterFlight = std::move(body);
+            else
+                launch(saveDetached(repository(), task.value().id, std::move(body)), QStringLiteral("task detail save on close"));
         } catch (const std::exception &error) {
             qCWarning(lcTaskDetail) << "the pending save could not be built:" << error.what();
         }
@@ -450,8 +452,8 @@ void TaskDetailPageController::updateTaskRequest()
     if (isClosed())
         return;
     _saveTimer.reset();
-    if (_saveCancelToken)
-        _saveCancelToken->cancel(QStringLiteral("New update requested"));
+    // A save that runs is not called off: the change waits behind it (its run finds the save
+    // busy, and the save's end asks again), one request at a time.
     QPointer<TaskDetailPageController> self(this);
     _saveTimer = Clock::instance().startSingleShot(saveDelay, [self] {
         if (self && !self->isClosed())
@@ -481,14 +483,20 @@ QCoro::Task<> TaskDetailPageController::runSave()
     try {
         TaskCreate body = buildTaskCreate();
         _sent = body;
-        CancelToken token;
-        _saveCancelToken = token;
+        const QString id = task.value().id;
+        const auto afterFlight = std::make_shared<std::optional<TaskCreate>>();
+        _afterFlight = afterFlight;
         const TasksRepository tasks = repository();
-        auto pending = tasks.updateTask(task.value().id, std::move(body), token);
+        auto pending = tasks.updateTask(id, std::move(body));
         const auto result = co_await std::move(pending);
         if (!alive()) {
             if (result.isSuccess())
                 spreadSaved(result.value());
+            // The sheet closed with a newer change: sent now, to the copy the reply made, if any.
+            if (*afterFlight) {
+                const QString target = result.isSuccess() && result.value().copiedTask ? result.value().copiedTask->id : id;
+                launch(saveDetached(tasks, target, std::move(**afterFlight)), QStringLiteral("task detail save after close"));
+            }
             co_return;
         }
         if (result.isSuccess()) {
@@ -519,7 +527,7 @@ QCoro::Task<> TaskDetailPageController::runSave()
     if (generation == _saveGeneration)
         isSaving = false;
     _saveBusy = false;
-    _saveCancelToken.reset();
+    _afterFlight.reset();
     _sent.reset();
     if (generation == _saveGeneration && _sideSheet && hasUnsavedChanges() && !errorVisible.value())
         updateTaskRequest();

@@ -153,11 +153,12 @@ private:
     QPointer<JournalPageController> _journal;
 
     std::unique_ptr<ClockTimer> _saveTimer;
-    std::optional<CancelToken> _saveCancelToken;
     bool _saveBusy = false;
     int _saveGeneration = 0;
     // The task the running save sent: what a reply may replace without losing an edit.
     std::optional<TaskCreate> _sent;
+    // The change the sheet closed with while a save ran, for that save to send after its reply.
+    std::shared_ptr<std::optional<TaskCreate>> _afterFlight;
     std::unique_ptr<ClockTimer> _savedTimer;
     std::optional<QDateTime> _nextToastAt;
 
