@@ -650,7 +650,9 @@ private slots:
         const QString sowingPath = tablePath + u"/key-dates/sowing_date"_qs;
         const QString transplantPath = tablePath + u"/key-dates/transplant_date"_qs;
         backend().on("POST", sowingPath,
-                     FakeReply::json(200, weekTable(QDate(2025, 3, 3), {}, {}, {{"sowing_date", "2025-02-03"}})).delayed(400ms));
+                     FakeReply::json(200, weekTable(QDate(2025, 3, 3), {}, {},
+                                                    {{"sowing_date", "2025-02-03"}, {"transplant_date", QJsonValue::Null}}))
+                         .delayed(400ms));
         backend().on("POST", transplantPath,
                      FakeReply::json(200, weekTable(QDate(2025, 3, 3), {}, {},
                                                     {{"sowing_date", "2025-02-03"}, {"transplant_date", "2025-02-10"}})));

@@ -108,13 +108,10 @@ public:
     // that took its place; nothing when it was discarded unsent. The lane lives until then.
     QCoro::Task<std::optional<Reply>> sendNow(Edit edit)
     {
-        const std::shared_ptr<SaveLane> self = this->shared_from_this();
-        const auto answer = std::make_shared<Answer>();
+        auto answer = std::make_shared<Answer>();
         _waitingAnswers.push_back(answer);
         editNow(std::move(edit));
-        AnswerWait wait{answer}; // a named local: see the coroutine notes in docs/decisions.md
-        co_await wait;
-        co_return std::move(answer->reply);
+        return awaitAnswer(this->shared_from_this(), std::move(answer));
     }
 
     // Stops the request in flight of a cancellable road (`Road::sendCancellable`) with
@@ -202,12 +199,26 @@ private:
                 std::exchange(waiter, {}).resume();
         }
     };
-    struct AnswerWait {
-        std::shared_ptr<Answer> answer;
-        bool await_ready() const noexcept { return answer->given; }
-        void await_suspend(std::coroutine_handle<> waiter) const { answer->waiter = waiter; }
+    class AnswerWait {
+    public:
+        explicit AnswerWait(Answer *answer) : _answer(answer) {}
+        bool await_ready() const noexcept { return _answer->given; }
+        void await_suspend(std::coroutine_handle<> waiter) const { _answer->waiter = waiter; }
         void await_resume() const noexcept {}
+
+    private:
+        Answer *_answer;
     };
+
+    // `self` keeps the lane, `answer` what it gives, until the answer came.
+    static QCoro::Task<std::optional<Reply>> awaitAnswer(std::shared_ptr<SaveLane> self, std::shared_ptr<Answer> answer)
+    {
+        AnswerWait wait(answer.get());
+        co_await wait;
+        std::optional<Reply> reply = std::move(answer->reply);
+        self.reset();
+        co_return reply;
+    }
 
     SaveLane(std::chrono::milliseconds debounce, Road road, QString what)
         : _delay(debounce)
