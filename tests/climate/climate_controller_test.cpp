@@ -238,6 +238,28 @@ private slots:
         QCOMPARE(shown().dayTarget, std::optional(26.0));
     }
 
+    // A load that comes while edits wait or run (the tab shown again) keeps them on screen,
+    // and the edit that goes is the one typed.
+    void aReloadKeepsTheEditsOnTheirWay()
+    {
+        start();
+        backend().on("PUT", indicatorPath("z1"), [](const RecordedRequest &request) {
+            return echoIndicator(request).delayed(300ms);
+        });
+        _climate->scheduleRateAutosave("z1", temperature, 5, 6);
+        advance(700ms);
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
+        _climate->scheduleTargetValuesAutosave(25, 12, temperature, "z1");
+        runTask(_climate->loadClimateData("ga1"));
+        QCOMPARE(shown().dayTarget, std::optional(25.0));
+        QCOMPARE(shown().increaseRate, 5.0);
+        advance(700ms);
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 2; }, zelvane_tests::patientWaitMs));
+        QVERIFY(idle());
+        QCOMPARE(field(puts().at(1), "day_target").toDouble(), 25.0);
+        QCOMPARE(shown().dayTarget, std::optional(25.0));
+    }
+
     void detectionSwitch_data()
     {
         QTest::addColumn<int>("status");

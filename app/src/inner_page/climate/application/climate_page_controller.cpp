@@ -106,8 +106,8 @@ QCoro::Task<> ClimatePageController::loadClimateData(QString growingAreaId)
         co_return;
     if (result.isSuccess()) {
         const QList<AutomationZoneModel> list = result.value();
-        zones = list;
         _syncPersistedIndicators(list);
+        zones = _withPendingEdits(list);
     } else {
         zones = QList<AutomationZoneModel>();
         _persistedIndicators.clear();
@@ -279,6 +279,31 @@ QCoro::Task<ClimatePageController::AirCirculationSave> sendAirCirculation(Automa
 }
 
 } // namespace
+
+QList<AutomationZoneModel> ClimatePageController::_withPendingEdits(QList<AutomationZoneModel> list) const
+{
+    // The edit waiting, else the one in flight: what the backend is to hold next.
+    const auto pending = [](const auto &lane) {
+        using Edit = std::remove_cvref_t<decltype(lane->waitingEdit())>;
+        if (!lane)
+            return Edit();
+        return lane->waitingEdit() ? lane->waitingEdit() : lane->sendingEdit();
+    };
+    for (AutomationZoneModel &zone : list) {
+        QList<AutomationZoneIndicatorModel> indicators = zone.indicators;
+        for (AutomationZoneIndicatorModel &indicator : indicators) {
+            if (const auto edit = pending(_saveLanes.find<IndicatorLane>(targetSaveKey(zone.id, indicator.indicator))))
+                copyPart(indicator, *edit, int(IndicatorPart::targets));
+            if (const auto edit = pending(_saveLanes.find<IndicatorLane>(rateSaveKey(zone.id, indicator.indicator))))
+                copyPart(indicator, *edit, int(IndicatorPart::rates));
+        }
+        AutomationZoneModel::Changes changes{.indicators = indicators, .airCirculation = std::nullopt};
+        if (const auto air = pending(_saveLanes.find<AirCirculationLane>(airCirculationSaveKey(zone.id))))
+            changes.airCirculation.emplace(*air);
+        zone = zone.copyWith(changes);
+    }
+    return list;
+}
 
 std::shared_ptr<ClimatePageController::IndicatorLane>
 ClimatePageController::_indicatorLane(IndicatorPart part, const QString &zoneId, AutomationZoneIndicatorType type)

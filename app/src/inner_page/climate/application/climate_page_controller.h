@@ -157,6 +157,9 @@ private:
     void _rateAnswered(const QString &key, const IndicatorSave &reply);
 
     void _syncPersistedIndicators(const QList<AutomationZoneModel> &list);
+    // Loaded zones with the edits still on their way laid over them: a load never undoes
+    // what was typed and is yet to be sent or answered.
+    QList<AutomationZoneModel> _withPendingEdits(QList<AutomationZoneModel> list) const;
     void _replaceIndicator(const AutomationZoneIndicatorModel &model, const QString &zoneId);
     std::optional<AutomationZoneAirCirculationModel> _findAirCirculation(const QString &zoneId) const;
     void _replaceAirCirculation(const AutomationZoneAirCirculationModel &model, const QString &zoneId);
