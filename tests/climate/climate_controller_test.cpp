@@ -238,6 +238,28 @@ private slots:
         QCOMPARE(shown().dayTarget, std::optional(26.0));
     }
 
+    // A load that comes while edits wait or run (the tab shown again) keeps them on screen,
+    // and the edit that goes is the one typed.
+    void aReloadKeepsTheEditsOnTheirWay()
+    {
+        start();
+        backend().on("PUT", indicatorPath("z1"), [](const RecordedRequest &request) {
+            return echoIndicator(request).delayed(300ms);
+        });
+        _climate->scheduleRateAutosave("z1", temperature, 5, 6);
+        advance(700ms);
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
+        _climate->scheduleTargetValuesAutosave(25, 12, temperature, "z1");
+        runTask(_climate->loadClimateData("ga1"));
+        QCOMPARE(shown().dayTarget, std::optional(25.0));
+        QCOMPARE(shown().increaseRate, 5.0);
+        advance(700ms);
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 2; }, zelvane_tests::patientWaitMs));
+        QVERIFY(idle());
+        QCOMPARE(field(puts().at(1), "day_target").toDouble(), 25.0);
+        QCOMPARE(shown().dayTarget, std::optional(25.0));
+    }
+
     void detectionSwitch_data()
     {
         QTest::addColumn<int>("status");
@@ -375,18 +397,39 @@ private slots:
         QVERIFY(!_climate->isConsultationRequestInProgress.value());
     }
 
-    // Closing the page with edits still waiting sends none of them.
-    void closingWithPendingTimersSendsNothing()
+    // Closing the page sends the edits still waiting at once, and a save in flight (here
+    // called off by a newer edit typed during it) is followed by that newer edit: the backend
+    // ends with what was typed. The replies find the controller gone and touch nothing.
+    void closingSendsWhatWaits_data()
     {
+        QTest::addColumn<bool>("duringAFlight");
+        QTest::newRow("during the quiet spell") << false;
+        QTest::newRow("a newer edit typed during a flight") << true;
+    }
+
+    void closingSendsWhatWaits()
+    {
+        QFETCH(bool, duringAFlight);
         start();
-        _climate->scheduleTargetValuesAutosave(21, 16, temperature, "z1");
+        backend().on("PUT", indicatorPath("z1"), [](const RecordedRequest &request) {
+            return echoIndicator(request).delayed(300ms);
+        });
+        if (duringAFlight) {
+            _climate->scheduleTargetValuesAutosave(21, 16, temperature, "z1");
+            advance(700ms);
+            QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
+        }
+        _climate->scheduleTargetValuesAutosave(25, 16, temperature, "z1");
         _climate->scheduleRateAutosave("z1", humidity, 3, 3);
         registry().remove<ClimatePageController>();
         _climate = nullptr;
-        advance(2000ms);
-        QTest::qWait(100);
-        QCOMPARE(puts().size(), 0);
-        QCOMPARE(puts("z1", "air_humidity").size(), 0);
+        const qsizetype sent = duringAFlight ? 2 : 1;
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == sent && puts("z1", "air_humidity").size() == 1; },
+                                zelvane_tests::patientWaitMs));
+        QCOMPARE(field(puts().last(), "day_target").toDouble(), 25.0);
+        QCOMPARE(field(puts("z1", "air_humidity").at(0), "increase_rate").toDouble(), 3.0);
+        QTest::qWait(500); // the replies come to a controller that has gone
+        QCOMPARE(puts().size(), sent);
         QCOMPARE(_clock->pendingTimerCount(), 0);
     }
 

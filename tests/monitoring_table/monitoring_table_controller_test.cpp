@@ -630,6 +630,58 @@ private slots:
         QCOMPARE(field.text(), shownAfter);
     }
 
+    // Key dates go one request after another: a date sent while another is on its way waits
+    // behind it and goes when that one answered, also when the tab closes meanwhile (the
+    // replies then reach nobody, and nothing is lost).
+    void keyDatesGoOneAfterAnother_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("a second date during a flight") << false;
+        QTest::newRow("the tab closed while the second waits") << true;
+    }
+
+    void keyDatesGoOneAfterAnother()
+    {
+        QFETCH(bool, closed);
+        start();
+        const QJsonObject stored{{"sowing_date", "2025-02-01"}, {"transplant_date", QJsonValue::Null}};
+        serveWeek({}, {}, stored);
+        load();
+        const QString sowingPath = tablePath + u"/key-dates/sowing_date"_qs;
+        const QString transplantPath = tablePath + u"/key-dates/transplant_date"_qs;
+        backend().on("POST", sowingPath,
+                     FakeReply::json(200, weekTable(QDate(2025, 3, 3), {}, {},
+                                                    {{"sowing_date", "2025-02-03"}, {"transplant_date", QJsonValue::Null}}))
+                         .delayed(400ms));
+        backend().on("POST", transplantPath,
+                     FakeReply::json(200, weekTable(QDate(2025, 3, 3), {}, {},
+                                                    {{"sowing_date", "2025-02-03"}, {"transplant_date", "2025-02-10"}})));
+        TextEditingController &sowing = _monitoring->keyDateTextController(u"sowing_date"_qs);
+        TextEditingController &transplant = _monitoring->keyDateTextController(u"transplant_date"_qs);
+        sowing.setText(u"03.02.2025"_qs);
+        const Started<bool> first(_monitoring->saveKeyDateValues({{u"sowing_date"_qs, sowing.text()}}));
+        QVERIFY(QTest::qWaitFor([&] { return countOf(backend(), "POST", sowingPath) == 1; }, zelvane_tests::patientWaitMs));
+        transplant.setText(u"10.02.2025"_qs);
+        const Started<bool> second(_monitoring->saveKeyDateValues({{u"transplant_date"_qs, transplant.text()}}));
+        QTest::qWait(100);
+        QCOMPARE(countOf(backend(), "POST", transplantPath), 0);
+        if (closed) {
+            registry().remove<MonitoringTableController>();
+            _monitoring = nullptr;
+        }
+        QVERIFY(first.wait());
+        QVERIFY(second.wait());
+        QCOMPARE(countOf(backend(), "POST", transplantPath), 1);
+        QCOMPARE(backend().requests().last().json().toObject().value(u"value").toString(), u"2025-02-10"_qs);
+        QCOMPARE(first.value(), !closed);
+        QCOMPARE(second.value(), !closed);
+        if (!closed) {
+            QCOMPARE(sowing.text(), u"03.02.2025"_qs);
+            QCOMPARE(transplant.text(), u"10.02.2025"_qs);
+            QCOMPARE(_monitoring->table.value()->keyDate(u"transplant_date"_qs), std::optional(QDate(2025, 2, 10)));
+        }
+    }
+
     void configurationCreatesATable()
     {
         start();

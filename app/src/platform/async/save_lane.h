@@ -2,6 +2,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
+#include "platform/http/cancel_token.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -9,11 +10,13 @@
 #include <QString>
 
 #include <chrono>
+#include <coroutine>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // What every save lane offers without its types: what an owner needs to let its lanes go.
 class SaveLaneBase {
@@ -56,6 +59,14 @@ public:
         std::function<void(const Edit &sent, const Reply &reply, bool newerWaiting)> unheard = {};
         // When given, `answered` and `unheard` are called only while it lives.
         QObject *owner = nullptr;
+        // Instead of `send`, for a record whose newer edit makes the request in flight worthless:
+        // the request stops when its token is cancelled. With `callOffReason`, a newer edit
+        // (`edit`, `editNow`) calls the request in flight off with that reason instead of
+        // waiting for its reply; the owner may call it off with a reason of its own
+        // (`callOff`). A called-off reply still reaches `answered`, but counts as neither
+        // stored nor failed.
+        std::function<QCoro::Task<Reply>(Edit, CancelToken)> sendCancellable = {};
+        QString callOffReason = {};
     };
 
     // The editor's side, called only while the editor given to `watch` lives and until
@@ -81,13 +92,38 @@ public:
     {
         _waiting = std::move(edit);
         _debounce = Clock::instance().startSingleShot(_delay, [this] { debounceEnded(); });
+        callOff(_road.callOffReason);
     }
 
     // The newest edit, sent without a debounce (after the request in flight, if any).
     void editNow(Edit edit)
     {
         _waiting = std::move(edit);
-        flush();
+        _debounce.reset();
+        callOff(_road.callOffReason);
+        startIfIdle();
+    }
+
+    // `editNow`, and the reply of the request that carried the edit, or carried a newer edit
+    // that took its place; nothing when it was discarded unsent. The lane lives until then.
+    QCoro::Task<std::optional<Reply>> sendNow(Edit edit)
+    {
+        auto answer = std::make_shared<Answer>();
+        _waitingAnswers.push_back(answer);
+        editNow(std::move(edit));
+        return awaitAnswer(this->shared_from_this(), std::move(answer));
+    }
+
+    // Stops the request in flight of a cancellable road (`Road::sendCancellable`) with
+    // `reason`; its edit is not sent again. False when none runs or the reason is empty.
+    bool callOff(const QString &reason)
+    {
+        if (!_sending || !_token || _token->isCancelled() || reason.isEmpty())
+            return false;
+        // The request may answer inside cancel(): nothing of the lane is touched after it.
+        CancelToken token = *_token;
+        token.cancel(reason);
+        return true;
     }
 
     void flush() override
@@ -117,6 +153,8 @@ public:
     {
         _debounce.reset();
         _waiting.reset();
+        for (const std::shared_ptr<Answer> &answer : std::exchange(_waitingAnswers, {}))
+            answer->give(std::nullopt);
     }
 
     // The editor follows the lane; a newer editor replaces an older one.
@@ -141,10 +179,47 @@ public:
     bool isDebouncing() const { return _debounce && _debounce->isActive(); }
     // The edit that waits for its debounce or behind the request in flight.
     const std::optional<Edit> &waitingEdit() const { return _waiting; }
+    // The edit of the request in flight.
+    const std::optional<Edit> &sendingEdit() const { return _inFlight; }
     // The edit whose save failed last, while nothing newer was stored.
     const std::optional<Edit> &failedEdit() const { return _failed; }
 
 private:
+    // The reply that a `sendNow` waits for.
+    struct Answer {
+        std::optional<Reply> reply;
+        bool given = false;
+        std::coroutine_handle<> waiter;
+
+        void give(std::optional<Reply> value)
+        {
+            reply = std::move(value);
+            given = true;
+            if (waiter)
+                std::exchange(waiter, {}).resume();
+        }
+    };
+    class AnswerWait {
+    public:
+        explicit AnswerWait(Answer *answer) : _answer(answer) {}
+        bool await_ready() const noexcept { return _answer->given; }
+        void await_suspend(std::coroutine_handle<> waiter) const { _answer->waiter = waiter; }
+        void await_resume() const noexcept {}
+
+    private:
+        Answer *_answer;
+    };
+
+    // `self` keeps the lane, `answer` what it gives, until the answer came.
+    static QCoro::Task<std::optional<Reply>> awaitAnswer(std::shared_ptr<SaveLane> self, std::shared_ptr<Answer> answer)
+    {
+        AnswerWait wait(answer.get());
+        co_await wait;
+        std::optional<Reply> reply = std::move(answer->reply);
+        self.reset();
+        co_return reply;
+    }
+
     SaveLane(std::chrono::milliseconds debounce, Road road, QString what)
         : _delay(debounce)
         , _road(std::move(road))
@@ -172,17 +247,30 @@ private:
         while (self->_waiting && !self->isDebouncing() && !self->_sending) {
             Edit sent = std::move(*self->_waiting);
             self->_waiting.reset();
+            self->_inFlight = sent;
+            std::vector<std::shared_ptr<Answer>> answers = std::exchange(self->_waitingAnswers, {});
             self->_sending = true;
             if (self->_editor && self->_watch.started)
                 self->_watch.started(sent);
-            auto sending = self->_road.send(sent);
-            const Reply reply = co_await std::move(sending);
+            const CancelToken token;
+            std::optional<QCoro::Task<Reply>> sending;
+            if (self->_road.sendCancellable) {
+                self->_token = token;
+                sending.emplace(self->_road.sendCancellable(sent, token));
+            } else {
+                sending.emplace(self->_road.send(sent));
+            }
+            const Reply reply = co_await std::move(*sending);
             self->_sending = false;
-            const bool stored = self->_road.stored(reply);
-            if (stored)
-                self->_failed.reset();
-            else
-                self->_failed = sent;
+            self->_inFlight.reset();
+            self->_token.reset();
+            const bool calledOff = token.isCancelled();
+            if (!calledOff) {
+                if (self->_road.stored(reply))
+                    self->_failed.reset();
+                else
+                    self->_failed = sent;
+            }
             const bool ownerLives = !self->_ownerGuarded || self->_owner;
             if (self->_road.answered && ownerLives)
                 self->_road.answered(sent, reply, self->_waiting.has_value());
@@ -191,6 +279,14 @@ private:
                     self->_watch.answered(sent, reply, self->_waiting.has_value());
             } else if (self->_road.unheard && ownerLives) {
                 self->_road.unheard(sent, reply, self->_waiting.has_value());
+            }
+            // A called-off request's waiters wait for the edit that called it off.
+            if (calledOff && self->_waiting) {
+                answers.insert(answers.end(), self->_waitingAnswers.begin(), self->_waitingAnswers.end());
+                self->_waitingAnswers = std::move(answers);
+            } else {
+                for (const std::shared_ptr<Answer> &answer : answers)
+                    answer->give(reply);
             }
         }
     }
@@ -205,6 +301,9 @@ private:
     std::unique_ptr<ClockTimer> _debounce;
     std::optional<Edit> _waiting;
     std::optional<Edit> _failed;
+    std::optional<Edit> _inFlight;
+    std::optional<CancelToken> _token;
+    std::vector<std::shared_ptr<Answer>> _waitingAnswers;
     bool _sending = false;
 };
 

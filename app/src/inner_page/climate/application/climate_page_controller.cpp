@@ -70,16 +70,11 @@ void ClimatePageController::onInit()
 
 void ClimatePageController::onClose()
 {
-    // Every timer ends with the controller, the saved-state ones too: none may call back
-    // into a closed controller.
-    _targetAutosaveTimers.clear();
-    _rateAutosaveTimers.clear();
-    _airCirculationAutosaveTimers.clear();
+    // The saved-state timers end with the controller: none may call back into it. An edit
+    // still waiting for its quiet spell is sent now, and a request in flight is not called
+    // off: the backend ends with what was typed. Their replies find the controller closed.
     _rateSavedResetTimers.clear();
-    for (Tokens *tokens : {&_targetCancelTokens, &_rateCancelTokens, &_airCirculationCancelTokens}) {
-        for (auto &[key, token] : *tokens)
-            token.cancel(closedReason);
-    }
+    _saveLanes.flushAll();
     _growingAreaWorker = QPropertyNotifier();
     _tabWorker = QPropertyNotifier();
 }
@@ -111,8 +106,8 @@ QCoro::Task<> ClimatePageController::loadClimateData(QString growingAreaId)
         co_return;
     if (result.isSuccess()) {
         const QList<AutomationZoneModel> list = result.value();
-        zones = list;
         _syncPersistedIndicators(list);
+        zones = _withPendingEdits(list);
     } else {
         zones = QList<AutomationZoneModel>();
         _persistedIndicators.clear();
@@ -214,23 +209,6 @@ void ClimatePageController::_replaceAirCirculation(const AutomationZoneAirCircul
 
 // --- the parts of one indicator ---
 
-bool ClimatePageController::_isPartBusy(IndicatorPart part, const QString &zoneId, AutomationZoneIndicatorType type) const
-{
-    switch (part) {
-    case IndicatorPart::targets: {
-        const QString key = targetSaveKey(zoneId, type);
-        return _targetAutosaveTimers.contains(key) || savingTargetKeys.value().contains(key);
-    }
-    case IndicatorPart::rates: {
-        const QString key = rateSaveKey(zoneId, type);
-        return _rateAutosaveTimers.contains(key) || savingRateKeys.value().contains(key);
-    }
-    case IndicatorPart::detection:
-        break;
-    }
-    return updatingIndicatorKeys.value().contains(indicatorKey(zoneId, type));
-}
-
 namespace {
 
 void copyPart(AutomationZoneIndicatorModel &to, const AutomationZoneIndicatorModel &from, int part)
@@ -249,44 +227,7 @@ void copyPart(AutomationZoneIndicatorModel &to, const AutomationZoneIndicatorMod
     }
 }
 
-} // namespace
-
-AutomationZoneIndicatorModel ClimatePageController::_mergeReply(const AutomationZoneIndicatorModel &reply,
-                                                                IndicatorPart part, const QString &zoneId) const
-{
-    const std::optional<AutomationZoneIndicatorModel> shown = findIndicator(reply.indicator, zoneId);
-    if (!shown)
-        return reply;
-    AutomationZoneIndicatorModel merged = reply;
-    for (const IndicatorPart other : {IndicatorPart::targets, IndicatorPart::rates, IndicatorPart::detection}) {
-        // The replying key's own fields stay the user's too when a newer edit of it waits.
-        const bool keep = other == part ? (part == IndicatorPart::targets
-                                               ? _targetAutosaveTimers.contains(targetSaveKey(zoneId, reply.indicator))
-                                               : part == IndicatorPart::rates
-                                                     && _rateAutosaveTimers.contains(rateSaveKey(zoneId, reply.indicator)))
-                                        : _isPartBusy(other, zoneId, reply.indicator);
-        if (keep)
-            copyPart(merged, *shown, int(other));
-    }
-    return merged;
-}
-
-AutomationZoneIndicatorModel ClimatePageController::_rollBack(const AutomationZoneIndicatorModel &confirmed,
-                                                              IndicatorPart part, const QString &zoneId) const
-{
-    const std::optional<AutomationZoneIndicatorModel> shown = findIndicator(confirmed.indicator, zoneId);
-    if (!shown)
-        return confirmed;
-    AutomationZoneIndicatorModel restored = *shown;
-    // A newer edit of the same key is waiting: it owns the fields and will be sent.
-    if ((part == IndicatorPart::targets && _targetAutosaveTimers.contains(targetSaveKey(zoneId, confirmed.indicator)))
-        || (part == IndicatorPart::rates && _rateAutosaveTimers.contains(rateSaveKey(zoneId, confirmed.indicator))))
-        return restored;
-    copyPart(restored, confirmed, int(part));
-    return restored;
-}
-
-UpdateAutomationZoneIndicatorRequest ClimatePageController::_updateBody(const AutomationZoneIndicatorModel &model)
+UpdateAutomationZoneIndicatorRequest updateBody(const AutomationZoneIndicatorModel &model)
 {
     UpdateAutomationZoneIndicatorRequest body;
     // With detection on the backend takes the targets from the maps and stages.
@@ -298,6 +239,189 @@ UpdateAutomationZoneIndicatorRequest ClimatePageController::_updateBody(const Au
     body.decreaseRate = model.decreaseRate;
     body.targetDetectionEnabled = model.targetDetectionEnabled;
     return body;
+}
+
+bool wasCalledOff(const auto &reply)
+{
+    return !reply.isSuccess() && reply.failure().kind() == AutomationZoneFailureKind::requestCancelled;
+}
+
+// One save of a part of an indicator. It sends the indicator as the page shows it when the
+// save goes, with this edit's own fields (so a newer edit of another key of it goes along);
+// once the page has gone, the indicator as the edit left it. An indicator the page no longer
+// lists is not sent (the reply says cancelled, which changes nothing). It owns its repository.
+QCoro::Task<ClimatePageController::IndicatorSave> sendIndicator(QPointer<ClimatePageController> page,
+                                                                AutomationZonesRepository repository, QString zoneId,
+                                                                int part, AutomationZoneIndicatorModel edit,
+                                                                CancelToken token)
+{
+    AutomationZoneIndicatorModel sent = edit;
+    if (page && !page->isClosed()) {
+        const std::optional<AutomationZoneIndicatorModel> shown = page->findIndicator(edit.indicator, zoneId);
+        if (!shown)
+            co_return Failure<AutomationZoneFailure>{
+                AutomationZoneFailure(AutomationZoneFailureKind::requestCancelled, u"The indicator is no longer shown")};
+        sent = *shown;
+        copyPart(sent, edit, part);
+    }
+    auto sending = repository.updateIndicator(zoneId, updateBody(sent), edit.indicator, std::move(token));
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<ClimatePageController::AirCirculationSave> sendAirCirculation(AutomationZonesRepository repository,
+                                                                          QString zoneId,
+                                                                          AutomationZoneAirCirculationModel edit,
+                                                                          CancelToken token)
+{
+    auto sending = repository.updateAirCirculation(zoneId, UpdateAutomationZoneAirCirculationRequest{edit},
+                                                   std::move(token));
+    co_return co_await std::move(sending);
+}
+
+} // namespace
+
+QList<AutomationZoneModel> ClimatePageController::_withPendingEdits(QList<AutomationZoneModel> list) const
+{
+    // The edit waiting, else the one in flight: what the backend is to hold next.
+    const auto pending = [](const auto &lane) {
+        using Edit = std::remove_cvref_t<decltype(lane->waitingEdit())>;
+        if (!lane)
+            return Edit();
+        return lane->waitingEdit() ? lane->waitingEdit() : lane->sendingEdit();
+    };
+    for (AutomationZoneModel &zone : list) {
+        QList<AutomationZoneIndicatorModel> indicators = zone.indicators;
+        for (AutomationZoneIndicatorModel &indicator : indicators) {
+            if (const auto edit = pending(_saveLanes.find<IndicatorLane>(targetSaveKey(zone.id, indicator.indicator))))
+                copyPart(indicator, *edit, int(IndicatorPart::targets));
+            if (const auto edit = pending(_saveLanes.find<IndicatorLane>(rateSaveKey(zone.id, indicator.indicator))))
+                copyPart(indicator, *edit, int(IndicatorPart::rates));
+        }
+        AutomationZoneModel::Changes changes{.indicators = indicators, .airCirculation = std::nullopt};
+        if (const auto air = pending(_saveLanes.find<AirCirculationLane>(airCirculationSaveKey(zone.id))))
+            changes.airCirculation.emplace(*air);
+        zone = zone.copyWith(changes);
+    }
+    return list;
+}
+
+std::shared_ptr<ClimatePageController::IndicatorLane>
+ClimatePageController::_indicatorLane(IndicatorPart part, const QString &zoneId, AutomationZoneIndicatorType type)
+{
+    const bool targets = part == IndicatorPart::targets;
+    const QString key = targets ? targetSaveKey(zoneId, type) : rateSaveKey(zoneId, type);
+    return _saveLanes.lane<IndicatorLane>(key, [&] {
+        const QPointer<ClimatePageController> page(this);
+        IndicatorLane::Road road;
+        road.sendCancellable = [page, repository = _zonesRepository(), zoneId, part](AutomationZoneIndicatorModel edit,
+                                                                                    CancelToken token) {
+            return sendIndicator(page, repository, zoneId, int(part), std::move(edit), std::move(token));
+        };
+        road.stored = [](const IndicatorSave &reply) { return reply.isSuccess(); };
+        road.answered = [page, zoneId, part](const AutomationZoneIndicatorModel &sent, const IndicatorSave &reply,
+                                             bool newerWaiting) {
+            if (!page->isClosed())
+                page->_indicatorAnswered(part, zoneId, sent, reply, newerWaiting);
+        };
+        road.owner = this;
+        road.callOffReason = targets ? newTargetReason : newRateReason;
+        std::shared_ptr<IndicatorLane> lane = IndicatorLane::create(
+            autosaveDelay, std::move(road), targets ? QStringLiteral("climate target save") : QStringLiteral("climate rate save"));
+        // The page's own state of the key: saving, and for rates saved or not saved.
+        IndicatorLane::Watch watch;
+        if (targets) {
+            watch.started = [this, key](const AutomationZoneIndicatorModel &) { _insertKey(savingTargetKeys, key); };
+            watch.answered = [this, key](const AutomationZoneIndicatorModel &, const IndicatorSave &, bool) {
+                if (!isClosed())
+                    _removeKey(savingTargetKeys, key);
+            };
+        } else {
+            watch.started = [this, key](const AutomationZoneIndicatorModel &) {
+                _stopTimer(_rateSavedResetTimers, key);
+                _removeKey(savedRateKeys, key);
+                _removeKey(failedRateKeys, key);
+                _insertKey(savingRateKeys, key);
+            };
+            watch.answered = [this, key](const AutomationZoneIndicatorModel &, const IndicatorSave &reply, bool) {
+                if (!isClosed())
+                    _rateAnswered(key, reply);
+            };
+        }
+        lane->watch(this, std::move(watch));
+        return lane;
+    });
+}
+
+void ClimatePageController::_indicatorAnswered(IndicatorPart part, const QString &zoneId,
+                                               const AutomationZoneIndicatorModel &sent, const IndicatorSave &reply,
+                                               bool newerWaiting)
+{
+    // A request called off by a newer edit changes nothing: that edit owns the fields.
+    if (wasCalledOff(reply))
+        return;
+    const QString iKey = indicatorKey(zoneId, sent.indicator);
+    if (reply.isSuccess()) {
+        _persistedIndicators.insert_or_assign(iKey, reply.value());
+        _replaceIndicator(_mergeReply(reply.value(), part, zoneId, newerWaiting), zoneId);
+        return;
+    }
+    const auto persisted = _persistedIndicators.find(iKey);
+    const AutomationZoneIndicatorModel confirmed = persisted != _persistedIndicators.end() ? persisted->second : sent;
+    _replaceIndicator(_rollBack(confirmed, part, zoneId, newerWaiting), zoneId);
+}
+
+void ClimatePageController::_rateAnswered(const QString &key, const IndicatorSave &reply)
+{
+    _removeKey(savingRateKeys, key);
+    if (wasCalledOff(reply))
+        return;
+    if (reply.isSuccess()) {
+        _insertKey(savedRateKeys, key);
+        _startTimer(_rateSavedResetTimers, key, savedStateDuration, [this, key] { _removeKey(savedRateKeys, key); });
+    } else {
+        _insertKey(failedRateKeys, key);
+    }
+}
+
+bool ClimatePageController::_isPartBusy(IndicatorPart part, const QString &zoneId, AutomationZoneIndicatorType type) const
+{
+    if (part == IndicatorPart::detection)
+        return updatingIndicatorKeys.value().contains(indicatorKey(zoneId, type));
+    const QString key = part == IndicatorPart::targets ? targetSaveKey(zoneId, type) : rateSaveKey(zoneId, type);
+    const std::shared_ptr<IndicatorLane> lane = _saveLanes.find<IndicatorLane>(key);
+    return lane && lane->isBusy();
+}
+
+AutomationZoneIndicatorModel ClimatePageController::_mergeReply(const AutomationZoneIndicatorModel &reply,
+                                                                IndicatorPart part, const QString &zoneId,
+                                                                bool newerWaiting) const
+{
+    const std::optional<AutomationZoneIndicatorModel> shown = findIndicator(reply.indicator, zoneId);
+    if (!shown)
+        return reply;
+    AutomationZoneIndicatorModel merged = reply;
+    for (const IndicatorPart other : {IndicatorPart::targets, IndicatorPart::rates, IndicatorPart::detection}) {
+        // The replying key's own fields stay the user's too when a newer edit of it waits.
+        const bool keep = other == part ? newerWaiting : _isPartBusy(other, zoneId, reply.indicator);
+        if (keep)
+            copyPart(merged, *shown, int(other));
+    }
+    return merged;
+}
+
+AutomationZoneIndicatorModel ClimatePageController::_rollBack(const AutomationZoneIndicatorModel &confirmed,
+                                                              IndicatorPart part, const QString &zoneId,
+                                                              bool newerWaiting) const
+{
+    const std::optional<AutomationZoneIndicatorModel> shown = findIndicator(confirmed.indicator, zoneId);
+    if (!shown)
+        return confirmed;
+    AutomationZoneIndicatorModel restored = *shown;
+    // A newer edit of the same key is waiting: it owns the fields and will be sent.
+    if (newerWaiting)
+        return restored;
+    copyPart(restored, confirmed, int(part));
+    return restored;
 }
 
 // --- targets ---
@@ -317,53 +441,9 @@ void ClimatePageController::scheduleTargetValuesAutosave(std::optional<double> d
     AutomationZoneIndicatorModel::Changes targets;
     targets.dayTarget = std::optional<std::optional<double>>(dayTarget); // an absent value clears the target
     targets.nightTarget = std::optional<std::optional<double>>(nightTarget);
-    _replaceIndicator(current->copyWith(targets), zoneId);
-    const QString key = targetSaveKey(zoneId, type);
-    _cancelToken(_targetCancelTokens, key, newTargetReason);
-    _startTimer(_targetAutosaveTimers, key, autosaveDelay, [this, type, zoneId] {
-        launch(_saveTargetValues(type, zoneId), QStringLiteral("climate target save"));
-    });
-}
-
-QCoro::Task<> ClimatePageController::_saveTargetValues(AutomationZoneIndicatorType type, QString zoneId)
-{
-    PartSaveKeys keys{_targetCancelTokens, savingTargetKeys, targetSaveKey(zoneId, type), restartTargetReason};
-    co_await _saveIndicatorPart(type, zoneId, IndicatorPart::targets, std::move(keys));
-}
-
-QCoro::Task<ClimatePageController::PartSave> ClimatePageController::_saveIndicatorPart(
-    AutomationZoneIndicatorType type, QString zoneId, IndicatorPart part, PartSaveKeys keys)
-{
-    const std::optional<AutomationZoneIndicatorModel> current = findIndicator(type, zoneId);
-    if (!current)
-        co_return PartSave::notSent;
-    const QString iKey = indicatorKey(zoneId, type);
-    const auto persisted = _persistedIndicators.find(iKey);
-    const AutomationZoneIndicatorModel confirmed = persisted != _persistedIndicators.end() ? persisted->second : *current;
-
-    _cancelToken(keys.tokens, keys.key, keys.restartReason);
-    const CancelToken token;
-    keys.tokens.insert_or_assign(keys.key, token);
-    _insertKey(keys.saving, keys.key);
-
-    const auto alive = aliveGuard();
-    const AutomationZonesRepository repository = _zonesRepository();
-    UpdateAutomationZoneIndicatorRequest body = _updateBody(*current);
-    std::optional<CancelToken> requestToken = token;
-    auto result = co_await repository.updateIndicator(zoneId, std::move(body), type, std::move(requestToken));
-    if (!alive())
-        co_return PartSave::cancelled;
-    _removeKey(keys.saving, keys.key);
-    if (result.isSuccess()) {
-        const AutomationZoneIndicatorModel reply = result.value();
-        _persistedIndicators.insert_or_assign(iKey, reply);
-        _replaceIndicator(_mergeReply(reply, part, zoneId), zoneId);
-        co_return PartSave::saved;
-    }
-    if (result.failure().kind() == AutomationZoneFailureKind::requestCancelled)
-        co_return PartSave::cancelled;
-    _replaceIndicator(_rollBack(confirmed, part, zoneId), zoneId);
-    co_return PartSave::failed;
+    const AutomationZoneIndicatorModel edited = current->copyWith(targets);
+    _replaceIndicator(edited, zoneId);
+    _indicatorLane(IndicatorPart::targets, zoneId, type)->edit(edited);
 }
 
 QCoro::Task<> ClimatePageController::updateIndicatorEntry(AutomationZoneIndicatorModel indicator,
@@ -380,7 +460,7 @@ QCoro::Task<> ClimatePageController::updateIndicatorEntry(AutomationZoneIndicato
 
     const auto alive = aliveGuard();
     const AutomationZonesRepository repository = _zonesRepository();
-    UpdateAutomationZoneIndicatorRequest body = _updateBody(updated);
+    UpdateAutomationZoneIndicatorRequest body = updateBody(updated);
     auto result = co_await repository.updateIndicator(zoneId, std::move(body), type);
     if (!alive())
         co_return;
@@ -388,9 +468,9 @@ QCoro::Task<> ClimatePageController::updateIndicatorEntry(AutomationZoneIndicato
     if (result.isSuccess()) {
         const AutomationZoneIndicatorModel reply = result.value();
         _persistedIndicators.insert_or_assign(iKey, reply);
-        _replaceIndicator(_mergeReply(reply, IndicatorPart::detection, zoneId), zoneId);
+        _replaceIndicator(_mergeReply(reply, IndicatorPart::detection, zoneId, false), zoneId);
     } else if (result.failure().kind() != AutomationZoneFailureKind::requestCancelled) {
-        _replaceIndicator(_rollBack(before, IndicatorPart::detection, zoneId), zoneId);
+        _replaceIndicator(_rollBack(before, IndicatorPart::detection, zoneId, false), zoneId);
     }
 }
 
@@ -428,63 +508,84 @@ void ClimatePageController::scheduleRateAutosave(const QString &zoneId, Automati
     AutomationZoneIndicatorModel::Changes rates;
     rates.increaseRate = increaseRate;
     rates.decreaseRate = decreaseRate;
-    _replaceIndicator(current->copyWith(rates), zoneId);
+    const AutomationZoneIndicatorModel edited = current->copyWith(rates);
+    _replaceIndicator(edited, zoneId);
     const QString key = rateSaveKey(zoneId, type);
-    _cancelToken(_rateCancelTokens, key, newRateReason);
     _stopTimer(_rateSavedResetTimers, key);
     _removeKey(savedRateKeys, key);
     _removeKey(failedRateKeys, key);
-    _failedRates.erase(key);
-    _startTimer(_rateAutosaveTimers, key, autosaveDelay, [this, type, zoneId] {
-        launch(_saveRates(type, zoneId), QStringLiteral("climate rate save"));
-    });
+    _indicatorLane(IndicatorPart::rates, zoneId, type)->edit(edited);
 }
 
 void ClimatePageController::retryRateSave(AutomationZoneIndicatorType type, const QString &zoneId)
 {
     const QString key = rateSaveKey(zoneId, type);
-    _stopTimer(_rateAutosaveTimers, key);
     _stopTimer(_rateSavedResetTimers, key);
     _removeKey(savedRateKeys, key);
     _removeKey(failedRateKeys, key);
+    const std::shared_ptr<IndicatorLane> lane = _indicatorLane(IndicatorPart::rates, zoneId, type);
+    std::optional<AutomationZoneIndicatorModel> current = findIndicator(type, zoneId);
+    if (!current)
+        return;
     // The failed save rolled the zone back: what goes again is the edit that failed.
-    if (const auto failed = _failedRates.find(key); failed != _failedRates.end()) {
-        if (const std::optional<AutomationZoneIndicatorModel> current = findIndicator(type, zoneId)) {
-            AutomationZoneIndicatorModel::Changes rates;
-            rates.increaseRate = failed->second.first;
-            rates.decreaseRate = failed->second.second;
-            _replaceIndicator(current->copyWith(rates), zoneId);
-        }
-        _failedRates.erase(failed);
+    if (const std::optional<AutomationZoneIndicatorModel> &failed = lane->failedEdit()) {
+        copyPart(*current, *failed, int(IndicatorPart::rates));
+        _replaceIndicator(*current, zoneId);
     }
-    launch(_saveRates(type, zoneId), QStringLiteral("climate rate retry"));
-}
-
-QCoro::Task<> ClimatePageController::_saveRates(AutomationZoneIndicatorType type, QString zoneId)
-{
-    const QString key = rateSaveKey(zoneId, type);
-    const std::optional<AutomationZoneIndicatorModel> sent = findIndicator(type, zoneId);
-    if (!sent)
-        co_return;
-    _stopTimer(_rateSavedResetTimers, key);
-    _removeKey(savedRateKeys, key);
-    _removeKey(failedRateKeys, key);
-    const auto alive = aliveGuard();
-    PartSaveKeys keys{_rateCancelTokens, savingRateKeys, key, restartRateReason};
-    const PartSave outcome = co_await _saveIndicatorPart(type, zoneId, IndicatorPart::rates, std::move(keys));
-    if (!alive())
-        co_return;
-    if (outcome == PartSave::saved) {
-        _failedRates.erase(key);
-        _insertKey(savedRateKeys, key);
-        _startTimer(_rateSavedResetTimers, key, savedStateDuration, [this, key] { _removeKey(savedRateKeys, key); });
-    } else if (outcome == PartSave::failed) {
-        _failedRates.insert_or_assign(key, std::pair{sent->increaseRate, sent->decreaseRate});
-        _insertKey(failedRateKeys, key);
-    }
+    lane->callOff(restartRateReason);
+    lane->editNow(*current);
 }
 
 // --- air circulation ---
+
+std::shared_ptr<ClimatePageController::AirCirculationLane> ClimatePageController::_airCirculationLane(const QString &zoneId)
+{
+    const QString key = airCirculationSaveKey(zoneId);
+    return _saveLanes.lane<AirCirculationLane>(key, [&] {
+        const QPointer<ClimatePageController> page(this);
+        AirCirculationLane::Road road;
+        road.sendCancellable = [repository = _zonesRepository(), zoneId](AutomationZoneAirCirculationModel edit,
+                                                                         CancelToken token) {
+            return sendAirCirculation(repository, zoneId, std::move(edit), std::move(token));
+        };
+        road.stored = [](const AirCirculationSave &reply) { return reply.isSuccess(); };
+        road.answered = [page, zoneId](const AutomationZoneAirCirculationModel &, const AirCirculationSave &reply,
+                                       bool newerWaiting) {
+            if (!page->isClosed())
+                page->_airCirculationAnswered(zoneId, reply, newerWaiting);
+        };
+        road.owner = this;
+        road.callOffReason = newAirReason;
+        std::shared_ptr<AirCirculationLane> lane =
+            AirCirculationLane::create(autosaveDelay, std::move(road), QStringLiteral("climate air circulation save"));
+        lane->watch(this, {.started = [this, key](const AutomationZoneAirCirculationModel &) {
+                               _insertKey(savingAirCirculationKeys, key);
+                           },
+                           .answered = [this, key](const AutomationZoneAirCirculationModel &, const AirCirculationSave &,
+                                                   bool) {
+                               if (!isClosed())
+                                   _removeKey(savingAirCirculationKeys, key);
+                           }});
+        return lane;
+    });
+}
+
+void ClimatePageController::_airCirculationAnswered(const QString &zoneId, const AirCirculationSave &reply,
+                                                    bool newerWaiting)
+{
+    if (wasCalledOff(reply))
+        return;
+    if (reply.isSuccess()) {
+        _persistedAirCirculations.insert_or_assign(zoneId, reply.value());
+        if (!newerWaiting)
+            _replaceAirCirculation(reply.value(), zoneId);
+        return;
+    }
+    // Without a confirmed state (the zone had none) the edited setting stays.
+    if (const auto persisted = _persistedAirCirculations.find(zoneId);
+        !newerWaiting && persisted != _persistedAirCirculations.end())
+        _replaceAirCirculation(persisted->second, zoneId);
+}
 
 bool ClimatePageController::isAirCirculationSaving(const QString &zoneId) const
 {
@@ -495,61 +596,31 @@ void ClimatePageController::scheduleAirCirculationAutosave(const AutomationZoneA
                                                            const QString &zoneId)
 {
     _replaceAirCirculation(model, zoneId);
-    const QString key = airCirculationSaveKey(zoneId);
-    _cancelToken(_airCirculationCancelTokens, key, newAirReason);
-    _startTimer(_airCirculationAutosaveTimers, key, autosaveDelay, [this, zoneId] {
-        launch(_saveAirCirculation(zoneId, false), QStringLiteral("climate air circulation save"));
-    });
+    if (_findAirCirculation(zoneId)) // the zone is still listed
+        _airCirculationLane(zoneId)->edit(model);
 }
 
 QCoro::Task<bool> ClimatePageController::saveAirCirculationNow(QString zoneId, AutomationZoneAirCirculationModel model)
 {
     _replaceAirCirculation(model, zoneId);
-    const QString key = airCirculationSaveKey(zoneId);
-    _stopTimer(_airCirculationAutosaveTimers, key);
-    _cancelToken(_airCirculationCancelTokens, key, immediateAirReason);
-    co_return co_await _saveAirCirculation(zoneId, true);
-}
-
-QCoro::Task<bool> ClimatePageController::_saveAirCirculation(QString zoneId, bool showSuccessFeedback)
-{
-    const std::optional<AutomationZoneAirCirculationModel> current = _findAirCirculation(zoneId);
-    if (!current)
+    if (!_findAirCirculation(zoneId))
         co_return false;
-    const QString key = airCirculationSaveKey(zoneId);
-    const auto persisted = _persistedAirCirculations.find(zoneId);
-    const std::optional<AutomationZoneAirCirculationModel> confirmed =
-        persisted != _persistedAirCirculations.end() ? std::optional(persisted->second) : std::nullopt;
-
-    _cancelToken(_airCirculationCancelTokens, key, restartAirReason);
-    const CancelToken token;
-    _airCirculationCancelTokens.insert_or_assign(key, token);
-    _insertKey(savingAirCirculationKeys, key);
-
+    const std::shared_ptr<AirCirculationLane> lane = _airCirculationLane(zoneId);
+    lane->callOff(immediateAirReason);
     const auto alive = aliveGuard();
-    const AutomationZonesRepository repository = _zonesRepository();
-    UpdateAutomationZoneAirCirculationRequest body{*current};
-    std::optional<CancelToken> requestToken = token;
-    auto result = co_await repository.updateAirCirculation(zoneId, std::move(body), std::move(requestToken));
-    if (!alive())
+    auto sending = lane->sendNow(std::move(model));
+    const std::optional<AirCirculationSave> reply = co_await std::move(sending);
+    if (!alive() || !reply || !reply->isSuccess())
         co_return false;
-    if (result.isSuccess()) {
-        const AutomationZoneAirCirculationModel reply = result.value();
-        _persistedAirCirculations.insert_or_assign(zoneId, reply);
-        _replaceAirCirculation(reply, zoneId);
-        if (showSuccessFeedback) {
-            showAnimatedContainer(true);
-            // The overlay closes itself after its second on the same clock.
-            if (const bool slept = co_await sleepWhileOpen(successOverlayDuration); !slept || !alive())
-                co_return true;
-        }
-        _removeKey(savingAirCirculationKeys, key);
+    // The key counts as saving until the success overlay has closed.
+    const QString key = airCirculationSaveKey(zoneId);
+    _insertKey(savingAirCirculationKeys, key);
+    showAnimatedContainer(true);
+    // The overlay closes itself after its second on the same clock.
+    if (const bool slept = co_await sleepWhileOpen(successOverlayDuration); !slept || !alive())
         co_return true;
-    }
-    if (result.failure().kind() != AutomationZoneFailureKind::requestCancelled && confirmed)
-        _replaceAirCirculation(*confirmed, zoneId);
     _removeKey(savingAirCirculationKeys, key);
-    co_return false;
+    co_return true;
 }
 
 // --- consultation ---
@@ -609,12 +680,6 @@ void ClimatePageController::_startTimer(Timers &timers, const QString &key, std:
 void ClimatePageController::_stopTimer(Timers &timers, const QString &key)
 {
     timers.erase(key);
-}
-
-void ClimatePageController::_cancelToken(Tokens &tokens, const QString &key, const QString &reason)
-{
-    if (const auto it = tokens.find(key); it != tokens.end())
-        it->second.cancel(reason);
 }
 
 void ClimatePageController::_insertKey(QProperty<QSet<QString>> &set, const QString &key)

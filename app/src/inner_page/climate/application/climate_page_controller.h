@@ -4,8 +4,8 @@
 #include "common/domain/scada/automation_zones_repository.h"
 #include "common/models/automation_zone_model.h"
 #include "platform/async/retry.h"
+#include "platform/async/save_lane.h"
 #include "platform/controllers/controller.h"
-#include "platform/http/cancel_token.h"
 
 #include <QList>
 #include <QProperty>
@@ -39,8 +39,9 @@ struct AutomationZoneAirCirculationEntry {
 
 // The climate tab (tab 5 of the inner page): the automation zones of the open growing area
 // and every edit of them. An edit shows at once and is saved per key after a quiet spell of
-// 700 ms; a newer edit of the same key cancels the running request; a failed save puts back
-// what the backend last confirmed. Timers run on the app-wide Clock.
+// 700 ms; a newer edit of the same key calls the running request off; a failed save puts back
+// what the backend last confirmed. Each key saves through a save lane of the controller's, so
+// what waits when the page goes is sent then, and a request in flight runs to its reply.
 //
 // The targets, the rates and the detection switch of one indicator are three keys that each
 // send the indicator's whole body. A reply of one key is taken as the new confirmed state,
@@ -122,14 +123,18 @@ public:
     static QString rateSaveKey(const QString &zoneId, AutomationZoneIndicatorType type);
     static QString airCirculationSaveKey(const QString &zoneId);
 
+    // Why a request in flight was called off.
     static inline const QString newTargetReason = QStringLiteral("New target autosave requested");
-    static inline const QString restartTargetReason = QStringLiteral("Restart target autosave");
     static inline const QString newRateReason = QStringLiteral("New rate autosave requested");
     static inline const QString restartRateReason = QStringLiteral("Restart rate autosave");
     static inline const QString newAirReason = QStringLiteral("New air circulation autosave requested");
     static inline const QString immediateAirReason = QStringLiteral("Immediate air circulation save requested");
-    static inline const QString restartAirReason = QStringLiteral("Restart air autosave");
-    static inline const QString closedReason = QStringLiteral("Climate page closed");
+
+    using IndicatorSave = Result<AutomationZoneIndicatorModel, AutomationZoneFailure>;
+    using AirCirculationSave = Result<AutomationZoneAirCirculationModel, AutomationZoneFailure>;
+    // An edit is the indicator (or the air circulation) as the edit left it.
+    using IndicatorLane = SaveLane<AutomationZoneIndicatorModel, IndicatorSave>;
+    using AirCirculationLane = SaveLane<AutomationZoneAirCirculationModel, AirCirculationSave>;
 
 protected:
     void onInit() override;
@@ -140,45 +145,38 @@ private:
     enum class IndicatorPart { targets, rates, detection };
 
     using Timers = std::map<QString, std::unique_ptr<ClockTimer>>;
-    using Tokens = std::map<QString, CancelToken>;
 
-    // How one save of a part of an indicator ended.
-    enum class PartSave { notSent, saved, failed, cancelled };
-    struct PartSaveKeys {
-        Tokens &tokens;
-        QProperty<QSet<QString>> &saving;
-        QString key;
-        QString restartReason;
-    };
-
-    QCoro::Task<> _saveTargetValues(AutomationZoneIndicatorType type, QString zoneId);
-    QCoro::Task<> _saveRates(AutomationZoneIndicatorType type, QString zoneId);
-    // Sends the shown indicator, cancelling the key's save still running; the reply is merged
-    // into `part` alone, a failure puts back `part` as last confirmed. Nothing is touched
-    // after the controller went (the result is then `cancelled`).
-    QCoro::Task<PartSave> _saveIndicatorPart(AutomationZoneIndicatorType type, QString zoneId, IndicatorPart part,
-                                             PartSaveKeys keys);
-    QCoro::Task<bool> _saveAirCirculation(QString zoneId, bool showSuccessFeedback);
+    // The lane of the targets or the rates of one indicator, and of a zone's air circulation
+    // (made when missing).
+    std::shared_ptr<IndicatorLane> _indicatorLane(IndicatorPart part, const QString &zoneId,
+                                                  AutomationZoneIndicatorType type);
+    std::shared_ptr<AirCirculationLane> _airCirculationLane(const QString &zoneId);
+    void _indicatorAnswered(IndicatorPart part, const QString &zoneId, const AutomationZoneIndicatorModel &sent,
+                            const IndicatorSave &reply, bool newerWaiting);
+    void _airCirculationAnswered(const QString &zoneId, const AirCirculationSave &reply, bool newerWaiting);
+    void _rateAnswered(const QString &key, const IndicatorSave &reply);
 
     void _syncPersistedIndicators(const QList<AutomationZoneModel> &list);
+    // Loaded zones with the edits still on their way laid over them: a load never undoes
+    // what was typed and is yet to be sent or answered.
+    QList<AutomationZoneModel> _withPendingEdits(QList<AutomationZoneModel> list) const;
     void _replaceIndicator(const AutomationZoneIndicatorModel &model, const QString &zoneId);
     std::optional<AutomationZoneAirCirculationModel> _findAirCirculation(const QString &zoneId) const;
     void _replaceAirCirculation(const AutomationZoneAirCirculationModel &model, const QString &zoneId);
 
     // Whether another key of the indicator still waits or runs, so its fields must stay.
     bool _isPartBusy(IndicatorPart part, const QString &zoneId, AutomationZoneIndicatorType type) const;
-    // The reply of `part`, keeping the shown fields of the indicator's other busy parts.
+    // The reply of `part`, keeping the shown fields of the indicator's other busy parts (and
+    // its own when a newer edit of it waits).
     AutomationZoneIndicatorModel _mergeReply(const AutomationZoneIndicatorModel &reply, IndicatorPart part,
-                                            const QString &zoneId) const;
+                                            const QString &zoneId, bool newerWaiting) const;
     // The shown indicator with only `part`'s fields put back from `confirmed`.
     AutomationZoneIndicatorModel _rollBack(const AutomationZoneIndicatorModel &confirmed, IndicatorPart part,
-                                          const QString &zoneId) const;
-    static UpdateAutomationZoneIndicatorRequest _updateBody(const AutomationZoneIndicatorModel &model);
+                                          const QString &zoneId, bool newerWaiting) const;
 
     AutomationZonesRepository _zonesRepository() const;
     void _startTimer(Timers &timers, const QString &key, std::chrono::milliseconds delay, std::function<void()> action);
     static void _stopTimer(Timers &timers, const QString &key);
-    static void _cancelToken(Tokens &tokens, const QString &key, const QString &reason);
     static void _insertKey(QProperty<QSet<QString>> &set, const QString &key);
     static void _removeKey(QProperty<QSet<QString>> &set, const QString &key);
 
@@ -188,16 +186,10 @@ private:
 
     std::map<QString, AutomationZoneIndicatorModel> _persistedIndicators;
     std::map<QString, AutomationZoneAirCirculationModel> _persistedAirCirculations;
-    // The rates of a failed rate save, by rate key: the zone shows the confirmed ones again,
-    // while the retry sends these (the grower's edit, still in the dialog's fields).
-    std::map<QString, std::pair<double, double>> _failedRates;
-    Timers _targetAutosaveTimers;
-    Timers _rateAutosaveTimers;
-    Timers _airCirculationAutosaveTimers;
+    // One lane per target, rate and air-circulation key. Closing lets them go: what waits is
+    // sent then, and each lane lives on until its last reply.
+    SaveLanes _saveLanes;
     Timers _rateSavedResetTimers;
-    Tokens _targetCancelTokens;
-    Tokens _rateCancelTokens;
-    Tokens _airCirculationCancelTokens;
     int _loadRequestCounter = 0;
 
     QPropertyNotifier _growingAreaWorker;

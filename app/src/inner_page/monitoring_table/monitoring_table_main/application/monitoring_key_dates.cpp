@@ -1,11 +1,15 @@
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_key_dates.h"
 
+#include "common/response_dialogs/result_overlays.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "platform/translations/translations.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QtAlgorithms>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +39,25 @@ QString keyDateCompactLabel(const QString &key)
     if (key == u"flowering_start_date")
         return translate(QStringLiteral("date_start_bloom"));
     return keyDateHeaderLabel(key);
+}
+
+// The dates one after another; the first refusal ends the save. Everything travels by value:
+// the tab may have closed by the time a reply comes.
+QCoro::Task<KeyDatesReply> sendKeyDates(UpdateMonitoringTableKeyDateUseCase useCase, KeyDatesEdit edit)
+{
+    KeyDatesReply reply;
+    for (const KeyDateChange &change : edit.changes) {
+        auto sending = useCase.call(edit.range, edit.tableId, change.key, change.date);
+        const auto result = co_await std::move(sending);
+        if (!result.isSuccess()) {
+            reply.failedKey = change.key;
+            reply.failure = result.failure().message();
+            co_return reply;
+        }
+        reply.stored.append(change.key);
+        reply.table = result.value();
+    }
+    co_return reply;
 }
 
 } // namespace
@@ -106,7 +129,7 @@ void MonitoringKeyDates::showTable(const MonitoringTableModel &table)
     for (const QString &key : keys) {
         const std::optional<QDate> date = table.keyDate(key);
         _storedTexts.insert(key, date ? keyDateFieldText(*date) : QString());
-        if (!_focused.contains(key) && !_sending.contains(key))
+        if (!_focused.contains(key) && !isOnItsWay(table.id, key))
             showStored(key);
     }
 }
@@ -124,7 +147,8 @@ void MonitoringKeyDates::setFieldFocused(const QString &key, bool focused)
         _focused.insert(key);
         return;
     }
-    if (!_focused.remove(key) || !_textControllers.contains(key) || _sending.contains(key))
+    const std::optional<MonitoringTableModel> &table = _owner.table.value();
+    if (!_focused.remove(key) || !_textControllers.contains(key) || (table && isOnItsWay(table->id, key)))
         return;
     // Left without typing, or with the date the table holds: the field catches up with what
     // arrived while it had the focus, so that leaving it sends no older date.
@@ -183,45 +207,95 @@ QCoro::Task<bool> MonitoringKeyDates::save(QList<std::pair<QString, QString>> te
             _owner.showError(u"Некорректная дата для \""_qs + MonitoringTableController::resolveMonitoringLabel(key) + u'"');
             co_return false;
         }
-        if (shown->keyDate(key) == date)
+        // The stored date needs no save, unless another date of the key is on its way.
+        if (shown->keyDate(key) == date && !isOnItsWay(shown->id, key))
             continue;
         changes.append({key, *date});
     }
     // Every change goes to the table of the dialog even when another week is shown by the
     // time its reply comes; only replies for the shown table are applied.
-    const MonitoringRange range = _owner.currentRange();
-    const QString tableId = shown->id;
+    if (changes.isEmpty()) {
+        _owner.updateView();
+        co_return true;
+    }
     const MonitoringTableController::Snapshot asked = _owner.snapshot();
-    for (const auto &[key, date] : changes)
-        _sending.insert(key, hasTextController(key) ? textController(key).text() : QString());
+    KeyDatesEdit edit{_owner.currentRange(), shown->id, asked.sectionId, asked.sectorId, {}};
+    const std::shared_ptr<KeyDatesLane> lane = _lanes.lane<KeyDatesLane>(shown->id, [this] {
+        KeyDatesLane::Road road;
+        road.send = [useCase = _updateUseCase](KeyDatesEdit sent) { return sendKeyDates(useCase, std::move(sent)); };
+        road.stored = [](const KeyDatesReply &reply) { return reply.failedKey.isEmpty(); };
+        road.answered = [page = QPointer<MonitoringTableController>(&_owner), self = this](
+                            const KeyDatesEdit &sent, const KeyDatesReply &reply, bool) {
+            if (page && !page->isClosed())
+                self->answered(sent, reply);
+            else if (!reply.failedKey.isEmpty())
+                showAnimatedContainer(false); // nothing else tells the grower any more
+        };
+        return KeyDatesLane::create(std::chrono::milliseconds::zero(), std::move(road),
+                                    QStringLiteral("monitoring key dates"));
+    });
+    // Dates still waiting behind the request in flight go with these, a newer date of a key
+    // in place of its older one.
+    if (const std::optional<KeyDatesEdit> &waiting = lane->waitingEdit())
+        edit.changes = waiting->changes;
+    QStringList mine;
     for (const auto &[key, date] : changes) {
-        auto sending = _updateUseCase.call(range, tableId, key, date);
-        const auto result = co_await std::move(sending);
-        if (!alive())
+        const KeyDateChange change{key, date, hasTextController(key) ? textController(key).text() : QString()};
+        mine.append(key);
+        const auto same = std::find_if(edit.changes.begin(), edit.changes.end(),
+                                       [&key](const KeyDateChange &other) { return other.key == key; });
+        if (same != edit.changes.end())
+            *same = change;
+        else
+            edit.changes.append(change);
+    }
+    auto sending = lane->sendNow(std::move(edit));
+    const std::optional<KeyDatesReply> reply = co_await std::move(sending);
+    if (!alive() || !reply)
+        co_return false;
+    for (const QString &key : mine)
+        if (!reply->stored.contains(key))
             co_return false;
-        const QString sent = _sending.take(key);
-        if (!result.isSuccess()) {
-            // A date that failed, and those after it that were not sent, go back to the date
-            // the table holds: none is left on screen as if it were stored, and typing it
-            // again sends it. A date typed since it was sent stays.
-            bool unsent = false;
-            for (const auto &[other, otherDate] : changes) {
-                unsent = unsent || other == key;
-                if (!unsent)
-                    continue;
-                const QString otherSent = other == key ? sent : _sending.take(other);
-                if (hasTextController(other) && textController(other).text() == otherSent)
-                    showStored(other);
-            }
-            _owner.showError(result.failure().message());
-            co_return false;
+    co_return true;
+}
+
+bool MonitoringKeyDates::isOnItsWay(const QString &tableId, const QString &key) const
+{
+    const std::shared_ptr<KeyDatesLane> lane = _lanes.find<KeyDatesLane>(tableId);
+    if (!lane)
+        return false;
+    const auto carries = [&key](const std::optional<KeyDatesEdit> &edit) {
+        return edit && std::any_of(edit->changes.begin(), edit->changes.end(),
+                                   [&key](const KeyDateChange &change) { return change.key == key; });
+    };
+    return carries(lane->waitingEdit()) || carries(lane->sendingEdit());
+}
+
+void MonitoringKeyDates::answered(const KeyDatesEdit &sent, const KeyDatesReply &reply)
+{
+    // Stored, though another table may be shown by now: a field still showing what it sent
+    // then shows that table's date.
+    const MonitoringTableController::Snapshot asked{sent.sectionId, sent.sectorId, sent.tableId, sent.range.from,
+                                                    sent.range.to};
+    if (reply.table && !_owner.applySavedTableIfShown(asked, *reply.table)) {
+        for (const KeyDateChange &change : sent.changes) {
+            if (reply.stored.contains(change.key) && hasTextController(change.key) && !_focused.contains(change.key)
+                && textController(change.key).text() == change.text)
+                showStored(change.key);
         }
-        // Stored, though another table may be shown by now: the field then shows that
-        // table's date.
-        if (!_owner.applySavedTableIfShown(asked, result.value()) && hasTextController(key) && !_focused.contains(key)
-            && textController(key).text() == sent)
-            showStored(key);
+    }
+    if (!reply.failedKey.isEmpty()) {
+        // A date that failed, and those after it that were not sent, go back to the date the
+        // table holds: none is left on screen as if it were stored, and typing it again sends
+        // it. A date typed since it was sent, or sent again since, stays.
+        bool unsent = false;
+        for (const KeyDateChange &change : sent.changes) {
+            unsent = unsent || change.key == reply.failedKey;
+            if (unsent && hasTextController(change.key) && textController(change.key).text() == change.text
+                && !isOnItsWay(sent.tableId, change.key))
+                showStored(change.key);
+        }
+        _owner.showError(reply.failure);
     }
     _owner.updateView();
-    co_return true;
 }

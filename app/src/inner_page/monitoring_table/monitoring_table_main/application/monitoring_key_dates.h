@@ -2,6 +2,7 @@
 
 #include "inner_page/monitoring_table/application/use_cases/monitoring_table_use_cases.h"
 #include "inner_page/monitoring_table/models/monitoring_table_model.h"
+#include "platform/async/save_lane.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -26,9 +27,38 @@ struct MonitoringDateFieldData
     TextEditingController *controller = nullptr;
 };
 
+// One save of key dates of a table: the changed dates in the order given, each with the text
+// its field showed when it was sent, and the table's week and section as the save found them.
+struct KeyDateChange
+{
+    QString key;
+    QDate date;
+    QString text;
+};
+struct KeyDatesEdit
+{
+    MonitoringRange range;
+    QString tableId;
+    QString sectionId;
+    QString sectorId;
+    QList<KeyDateChange> changes;
+};
+// The dates the backend took, in order, the table of the last of them, and the first date it
+// refused with why (the dates after it were not sent).
+struct KeyDatesReply
+{
+    QStringList stored;
+    std::optional<MonitoringTableModel> table;
+    QString failedKey;
+    QString failure;
+};
+using KeyDatesLane = SaveLane<KeyDatesEdit, KeyDatesReply>;
+
 // The key dates of the shown table: one text controller per key, shared by the header and
 // the all-dates dialog, in the order the table lists them, and their saves, one request
-// after another. Dates are read as "dd.MM.yyyy" or "yyyy-MM-dd" and must exist.
+// after another through the table's save lane (no debounce): a date sent while another is on
+// its way waits behind it, and what was sent is answered even when the monitoring tab has
+// closed meanwhile. Dates are read as "dd.MM.yyyy" or "yyyy-MM-dd" and must exist.
 //
 // A table that arrives (a load, another cell's reply) never overwrites a field that has the
 // focus or whose date is on its way: the field keeps what was typed, and a field left without
@@ -61,6 +91,9 @@ private:
     QStringList orderedKeys() const;
     // The field takes the date the table holds.
     void showStored(const QString &key);
+    // A date of the key for the table is waiting or in flight.
+    bool isOnItsWay(const QString &tableId, const QString &key) const;
+    void answered(const KeyDatesEdit &sent, const KeyDatesReply &reply);
 
     MonitoringTableController &_owner;
     UpdateMonitoringTableKeyDateUseCase _updateUseCase;
@@ -70,6 +103,6 @@ private:
     QHash<QString, QString> _storedTexts;
     QHash<QString, QString> _shownTexts;
     QSet<QString> _focused;
-    // Keys whose date is on its way, with the text sent.
-    QHash<QString, QString> _sending;
+    // One lane per table id.
+    SaveLanes _lanes;
 };
