@@ -121,8 +121,9 @@ Screen creationEditorScreen(QWidget *editor, QWidget *field, QWidget *saveButton
 // (3) a text typed and the field left as it is (it keeps the focus), another reply of the same
 //     record caused meanwhile (a reload, another field's save) and come, then the editor closed.
 // A save sent by a button has no debounce: (1) is the editor closed right after its Save,
-// while the reply is held; (2) the second text typed while the first Save is held, Save again,
-// then the close; (3) the other reply while the typed text waits for its Save, then Save and
+// while the reply is held; (2) the second text typed while the first Save is held, Save again
+// once the first reply came (a busy button takes no press; the editor must still be open with
+// the second text), then the close; (3) the other reply while the typed text waits for its Save, then Save and
 // the close.
 // In each case the backend ends holding the last text typed and not the one before it, sent no
 // more often than it was made (`Lifecycle::requests`); the editor opened again shows it; and

@@ -27,7 +27,6 @@
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/techmap_header.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -64,9 +63,9 @@ ChooseStepController *openFirstMap(Session &session)
 }
 
 // The field that has the focus left with Tab, as a person leaves a cell.
-void leaveWithTab(Session &, Screen &)
+void leaveWithTab(Session &session, Screen &)
 {
-    if (QWidget *focused = QApplication::focusWidget())
+    if (QWidget *focused = session.app.window.focusWidget())
         QTest::keyClick(focused, Qt::Key_Tab);
     widget_helpers::settle();
 }
@@ -123,8 +122,9 @@ SaveRow registryCellRow()
     row.lifecycle = Lifecycle{
         .close = closeToMainMenu,
         .type = [](Session &session, Screen &screen, const QString &value) {
+            // The editor moves on with the cell left: the cell is focused again each time.
             auto *grid = qobject_cast<HouseholdRegistryGrid *>(screen.scope.data());
-            if (grid && (!screen.field || !screen.field->isVisible())) {
+            if (grid) {
                 const QList<TableColumnInfo> columns = registry().find<HouseholdRegistryTablePageController>()->columns.value();
                 const auto at = std::find_if(columns.cbegin(), columns.cend(), [](const TableColumnInfo &each) { return each.key == column; });
                 if (at != columns.cend() && grid->table()->focusCell(0, int(at - columns.cbegin())))

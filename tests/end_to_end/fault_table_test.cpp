@@ -831,22 +831,33 @@ private slots:
             make(last);
             send();
             break;
-        case LifeCase::typedAgainInFlight:
+        case LifeCase::typedAgainInFlight: {
+            const std::function<bool()> firstReplied = replyCame(*_backend, save->method, save->path, heldReplyMs + 500);
             make(first);
             commit();
             send();
             QVERIFY2(waitUntil([&] { return sent() > sentBefore; }, slow), "the first text's save was not sent");
             make(last);
+            // A busy button takes no press: the person presses it again once the first reply
+            // came, which must have left the editor open with the second text.
+            if (save->savesWithButton) {
+                QVERIFY(waitUntil(firstReplied, slow));
+                QVERIFY2(screen.saveButton && screen.saveButton->isVisible(), "the editor closed on the first text's reply, with the second one typed");
+            }
             send();
             break;
+        }
         case LifeCase::otherReplyWhileTyping: {
             QVERIFY(cycle.otherReply);
             make(last);
             const std::function<bool()> came = cycle.otherReply(*_session, screen);
             QVERIFY2(came && waitUntil(came, slow), "the other reply did not come");
             widget_helpers::settle();
-            // The field typed into still has the focus and the text.
-            QCOMPARE(fieldText(QApplication::focusWidget()), last);
+            // The field typed into still has the text (and the focus, which the row's field may
+            // hold in a part of its own).
+            QCOMPARE(fieldText(qobject_cast<QLineEdit *>(screen.field) || qobject_cast<QTextEdit *>(screen.field) ? screen.field.data()
+                                                                                                                  : _app->window.focusWidget()),
+                     last);
             commit();
             send();
             break;
@@ -1043,7 +1054,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);
-    if (qEnvironmentVariableIsSet(faultVariable)) {
+    if (qEnvironmentVariableIsSet(faultVariable) || qEnvironmentVariableIsSet(lifeVariable)) {
         QApplication::setOrganizationName(QStringLiteral("Zelvane"));
         QApplication::setApplicationName(QStringLiteral("Zelvane"));
         FaultRun run;
