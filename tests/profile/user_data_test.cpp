@@ -237,6 +237,31 @@ private slots:
         QCOMPARE(_window->navigator.currentRoute(), QString("/otherPage"));
     }
 
+    // A name typed while the save ran is not lost with the page: the stored save leaves the
+    // page with it, and the next press sends it and leaves the page.
+    void aNameTypedWhileTheSaveRanKeepsThePage()
+    {
+        _backend->backend().on("PUT", mePath, FakeReply::json(200, meReply("Anne", "+100", "")).delayed(300ms));
+        auto &controller = openPage();
+        QPointer<UserDataController> alive(&controller);
+        controller.onUsernameChanged("Anne");
+        controller.trySubmit();
+        controller.onUsernameChanged("Annette");
+        QVERIFY(QTest::qWaitFor([&] { return _mainMenu->userUpdates == 1; }, zelvane_tests::patientWaitMs));
+        widget_helpers::settle();
+        QVERIFY(alive);
+        QCOMPARE(_window->navigator.currentRoute(), QString("/userDataPageWeb"));
+        QCOMPARE(controller.userName, QString("Annette"));
+
+        _backend->backend().on("PUT", mePath, FakeReply::json(200, meReply("Annette", "+100", "")));
+        controller.trySubmit();
+        QVERIFY(QTest::qWaitFor([&] { return _mainMenu->userUpdates == 2; }, zelvane_tests::patientWaitMs));
+        widget_helpers::settle();
+        QCOMPARE(_backend->backend().requestsTo("PUT", mePath).last().json().toObject().value("name"), QJsonValue("Annette"));
+        QCOMPARE(_mainMenu->user.name, QString("Annette"));
+        QCOMPARE(_window->navigator.currentRoute(), QString("/mainMenuPage"));
+    }
+
     void offlineSendsNothing()
     {
         NetworkStatusGetter::setOnlineStatus(false);

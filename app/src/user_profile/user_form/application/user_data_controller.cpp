@@ -175,7 +175,8 @@ QCoro::Task<> UserDataController::patchUserAdditionalData(SaveRun &run)
     showAnimatedContainerWithText(translate(QStringLiteral("profile_settings_saved")));
 }
 
-// Ends the loading state and leaves the page, unless the user has already left it.
+// Ends the loading state and leaves the page, unless the user has already left it or typed
+// another name or phone while the save ran (which waits for the next press).
 void UserDataController::_finish(SaveRun &run, bool stored)
 {
     if (!run.controllerAlive())
@@ -185,6 +186,8 @@ void UserDataController::_finish(SaveRun &run, bool stored)
         run.controller->saveFailed = true;
         return;
     }
+    if (run.controller->userName != run.data.name || run.controller->userPhone != run.data.phone)
+        return;
     if (Navigator *navigator = Navigator::instance(); navigator && !run.route.isEmpty())
         navigator->closePage(run.route);
 }
