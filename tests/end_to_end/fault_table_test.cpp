@@ -552,13 +552,16 @@ const SaveRow *rowNamed(const QString &name)
 
 // The rows of the editor-life axis, and the half of them a run takes: every other one, so that
 // the two halves take about as long.
+// ZELVANE_LIFE_ROWS, when set, keeps only the rows whose name it matches (a regular
+// expression), for a run by hand.
 QList<const SaveRow *> lifecycleRows(int half)
 {
     static const QList<SaveRow> rows = saveRows();
+    const QRegularExpression only(qEnvironmentVariable("ZELVANE_LIFE_ROWS"));
     QList<const SaveRow *> taken;
     int position = 0;
     for (const SaveRow &row : rows)
-        if (row.lifecycle && position++ % 2 == half)
+        if (row.lifecycle && position++ % 2 == half && only.match(row.name).hasMatch())
             taken.append(rowNamed(row.name));
     return taken;
 }
@@ -594,6 +597,8 @@ public:
     }
 
     void typing(const QString &text) { _typed.append(text); }
+    // Every text the screen showed since the first key, each change once, for the message.
+    QString shown() const { return u'"' + _seen.join(QStringLiteral("\", \"")) + u'"'; }
     // Before the editor closes: what a closed screen shows is no more the field's.
     void stop()
     {
@@ -607,7 +612,11 @@ private:
     {
         if (_stopped || _typed.isEmpty())
             return;
-        if (std::any_of(_typed.begin(), _typed.end(), [&shown](const QString &typed) { return typed.startsWith(shown); })) {
+        if (_seen.isEmpty() || _seen.constLast() != shown)
+            _seen.append(shown);
+        // An emptied field is no start of a text once one showed whole: no key typed empties it.
+        const bool emptied = _whole && shown.isEmpty();
+        if (!emptied && std::any_of(_typed.begin(), _typed.end(), [&shown](const QString &typed) { return typed.startsWith(shown); })) {
             _whole = _whole || _typed.contains(shown);
             return;
         }
@@ -619,6 +628,7 @@ private:
     const Screen &_screen;
     const QString _before;
     QStringList _typed;
+    QStringList _seen;
     QTimer _timer;
     bool _whole = false;
     bool _stopped = false;
@@ -855,17 +865,23 @@ private slots:
             widget_helpers::settle();
             // The field typed into still has the text (and the focus, which the row's field may
             // hold in a part of its own).
-            QCOMPARE(fieldText(qobject_cast<QLineEdit *>(screen.field) || qobject_cast<QTextEdit *>(screen.field) ? screen.field.data()
-                                                                                                                  : _app->window.focusWidget()),
-                     last);
+            const QWidget *typedInto = qobject_cast<QLineEdit *>(screen.field) || qobject_cast<QTextEdit *>(screen.field)
+                                           ? screen.field.data()
+                                           : _app->window.focusWidget();
+            QVERIFY2(fieldText(typedInto) == last,
+                     qPrintable(QStringLiteral("the field typed into holds \"%1\" after the other reply (%2)")
+                                    .arg(fieldText(typedInto),
+                                         !screen.field ? QStringLiteral("the field was made anew")
+                                         : screen.field->isVisible() ? QStringLiteral("the field is shown")
+                                                                     : QStringLiteral("the field is hidden"))));
             commit();
             send();
             break;
         }
         }
         watch.stop();
-        QVERIFY2(watch.overwritten().isEmpty(), qPrintable(QStringLiteral("the typing was overwritten with: \"%1\"")
-                                                               .arg(watch.overwritten().join(QStringLiteral("\", \"")))));
+        QVERIFY2(watch.overwritten().isEmpty(), qPrintable(QStringLiteral("the typing was overwritten with \"%1\"; the screen showed %2")
+                                                               .arg(watch.overwritten().join(QStringLiteral("\", \"")), watch.shown())));
         QElapsedTimer sinceClose;
         sinceClose.start();
         cycle.close(*_session, screen);

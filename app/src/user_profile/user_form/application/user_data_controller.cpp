@@ -58,8 +58,15 @@ UserDataController::UserDataController(MeRepository repository)
 
 UserDataController::~UserDataController() = default;
 
+QPointer<UserDataController> &UserDataController::_openPage()
+{
+    static QPointer<UserDataController> page;
+    return page;
+}
+
 void UserDataController::onInit()
 {
+    _openPage() = this;
     const SignedInUser user = MainMenuAccess::instance().user();
     _initialName = user.name;
     _initialPhone = user.phone;
@@ -203,6 +210,18 @@ void UserDataController::updateUserData(const Me &me)
     user.phone = me.phone.value_or(QString());
     user.avatarUrl = me.avatarUrl.value_or(QString());
     mainMenu.setUser(user);
+    if (QPointer<UserDataController> &page = _openPage())
+        page->_followStored(user);
+}
+
+void UserDataController::_followStored(const SignedInUser &user)
+{
+    if (nameController.text() == _initialName)
+        onUsernameChanged(user.name, true);
+    if (phoneController.text() == _initialPhone)
+        onPhoneChanged(user.phone, true);
+    _initialName = user.name;
+    _initialPhone = user.phone;
 }
 
 void UserDataController::showDeleteDialog()
