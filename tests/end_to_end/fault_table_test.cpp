@@ -871,7 +871,9 @@ private slots:
             QVERIFY2(fieldText(typedInto) == last,
                      qPrintable(QStringLiteral("the field typed into holds \"%1\" after the other reply (%2)")
                                     .arg(fieldText(typedInto),
-                                         !screen.field ? QStringLiteral("the field was made anew")
+                                         !screen.field ? QStringLiteral("the field was made anew; the focus is on %1 \"%2\"")
+                                                             .arg(typedInto ? QString::fromLatin1(typedInto->metaObject()->className()) : QStringLiteral("nothing"),
+                                                                  typedInto ? typedInto->objectName() : QString())
                                          : screen.field->isVisible() ? QStringLiteral("the field is shown")
                                                                      : QStringLiteral("the field is hidden"))));
             commit();
