@@ -224,6 +224,34 @@ private slots:
         QVERIFY(menu.saved.isEmpty());
     }
 
+    // A name typed while the save ran is not lost with the page: the stored save leaves the
+    // page with it, and the next press sends it and closes the page.
+    void aNameTypedWhileTheSaveRanKeepsThePage()
+    {
+        FakeMainMenu menu;
+        CompanyWindow window;
+        auto &controller = openSettings(window, RolesConst::owner);
+        backend().on("PUT", CompanyPaths::company, FakeReply::json(200, companyReply("Renamed")).delayed(100ms));
+        controller.nameController.setText("Renamed");
+        controller.onOrganisationNameChanged("Renamed");
+        QPointer<CompanyFormController> alive(&controller);
+        launch(controller.trySubmit(), QStringLiteral("save the company"));
+        controller.nameController.setText("Renamed again");
+        controller.onOrganisationNameChanged("Renamed again");
+        QVERIFY(CompanyWindow::waitUntil([&] { return !menu.saved.isEmpty() && (!alive || !alive->isLoading.value()); }));
+        widget_helpers::settle();
+        QCOMPARE(window.navigator.currentRoute(), RouteName::companyFormPage);
+        QVERIFY(alive);
+        QCOMPARE(controller.nameController.text(), QStringLiteral("Renamed again"));
+        QVERIFY(controller.hasUnsavedChanges());
+
+        backend().on("PUT", CompanyPaths::company, FakeReply::json(200, companyReply("Renamed again")));
+        runTask(controller.trySubmit());
+        QCOMPARE(backend().requestsTo("PUT", CompanyPaths::company).size(), 2);
+        QCOMPARE(backend().requestsTo("PUT", CompanyPaths::company).last().json().toObject().value("name"), QJsonValue("Renamed again"));
+        QCOMPARE(window.navigator.currentRoute(), RouteName::mainMenuPage);
+    }
+
     // The page stays while its save runs and closes once the name is stored: one back step.
     void leavingAWidePageRenamedSavesOnceAndThenCloses()
     {

@@ -10,6 +10,12 @@
 // naming the fault), so every row of a run shares one start and every run is a restart. The
 // table runs twice: with tokens that outlive the runs, and with tokens that expire before each
 // save, which must then wait for the one refresh and go through.
+//
+// Its second axis is the editor's own life (fault_table.h, `Lifecycle`): with the backend
+// holding the save's replies, the editor closed before its save went, a text typed again while
+// its save is held and the editor closed, another reply of the record while its field is being
+// typed. Those run in two more starts of their own (ZELVANE_LIFE_RUN names the half of the
+// rows), on a backend of their own.
 
 #include "demo_harness.h"
 #include "fault_table.h"
@@ -24,6 +30,7 @@
 #include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/text_fields/limited_input_field.h"
+#include "company_form/company_settings/company_form_controller.h"
 #include "company_form/company_settings/company_form_page.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
@@ -52,6 +59,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <optional>
 
@@ -63,6 +71,7 @@ namespace {
 const char *faultVariable = "ZELVANE_FAULT_RUN";
 const char *rootVariable = "ZELVANE_FAULT_ROOT";
 const char *lifetimeVariable = "ZELVANE_FAULT_TOKEN_LIFETIME";
+const char *lifeVariable = "ZELVANE_LIFE_RUN";
 const QString email = QStringLiteral("grower@farm.test");
 const QString refreshPath = QStringLiteral("/auth/api/v1/users/refresh");
 
@@ -88,6 +97,13 @@ const QList<FaultKind> &faultKinds()
     return kinds;
 }
 
+// The fault of the editor-life runs: every reply of the row's save held a while.
+const FaultKind &heldReply()
+{
+    static const FaultKind kind{QStringLiteral("held"), QStringLiteral("delay"), 0, heldReplyMs};
+    return kind;
+}
+
 int faultIndex(const QString &name)
 {
     const QList<FaultKind> &kinds = faultKinds();
@@ -101,6 +117,26 @@ int faultIndex(const QString &name)
 int valueIndex(const QString &fault, bool tokenExpires)
 {
     return faultIndex(fault) + (tokenExpires ? int(faultKinds().size()) : 0);
+}
+
+// Which text a case of the editor-life axis types: the first, or (a text typed again) the
+// second. Past the fault runs' values, one of its own per case.
+int lifeValueIndex(LifeCase life, int text)
+{
+    return 20 + 2 * int(life) + text;
+}
+
+QString lifeCaseName(LifeCase life)
+{
+    switch (life) {
+    case LifeCase::closedAtOnce:
+        return QStringLiteral("closed at once");
+    case LifeCase::typedAgainInFlight:
+        return QStringLiteral("typed again in flight");
+    case LifeCase::otherReplyWhileTyping:
+        return QStringLiteral("other reply while typing");
+    }
+    return {};
 }
 
 // The texts a person reads under the root (labels, clamped texts, fields), leaving out the
@@ -195,6 +231,14 @@ void closeNoAccessPopUps(const ShownCounter<NoAccessForThisRole> &popUps)
     widget_helpers::settle();
 }
 
+// Whatever the row opened over the page is closed (the dialog through its header's close).
+void leave(Screen &screen)
+{
+    if (screen.saveState)
+        click(screen.saveState->closeButton());
+    widget_helpers::settle();
+}
+
 // The failure overlays shown in this run (the rows that have no failure state of their own
 // show it).
 ShownCounter<ResultBox> *failureOverlays = nullptr;
@@ -269,6 +313,37 @@ Screen creationEditorScreen(QWidget *editor, QWidget *field, QWidget *saveButton
         return failureOverlaysShown() > 0 && page && page->isVisible();
     };
     return screen;
+}
+
+void closeThroughHeader(Session &, Screen &screen)
+{
+    leave(screen);
+}
+
+void closeToMainMenu(Session &session, Screen &)
+{
+    session.backToMainMenu();
+}
+
+std::function<bool()> replyCame(const DemoBackendProcess &backend, const QByteArray &method, const QString &path, int afterMs)
+{
+    auto seen = std::make_shared<QElapsedTimer>();
+    return [&backend, method, path, afterMs, seen, before = backend.requestsLogged(method, path)] {
+        if (!seen->isValid() && backend.requestsLogged(method, path) > before)
+            seen->start();
+        return seen->isValid() && seen->elapsed() >= afterMs;
+    };
+}
+
+std::function<bool()> awaited(QCoro::Task<> task)
+{
+    auto done = std::make_shared<bool>(false);
+    launch([](QCoro::Task<> inner, std::shared_ptr<bool> ended) -> QCoro::Task<> {
+        co_await std::move(inner);
+        *ended = true;
+    }(std::move(task), done),
+           QStringLiteral("another reply of the record"));
+    return [done] { return *done; };
 }
 
 } // namespace fault_table
@@ -415,6 +490,40 @@ QList<SaveRow> saveRows()
          [](const DemoBackendProcess &backend, const QString &value) { return backend.recordsHolding({asJsonText(value)}) == 1; },
          true, showsOwnFailure},
     };
+    // The editor's own life: the settings dialog closed through its header, opened again on its
+    // screen; another reply of the area is the inner page reading the area again.
+    const Lifecycle settingsDialog{.close = closeThroughHeader, .otherReply = [](Session &, Screen &) {
+                                       return awaited(registry().find<InnerGrowingAreaPageController>()->getFullGrowingArea());
+                                   }};
+    for (int settings = 0; settings < 3; ++settings)
+        rows[settings].lifecycle = settingsDialog;
+    // The narrow pages save with their button and are left for the main menu; another reply of
+    // the record is the main menu reading the user, or the page the company, again.
+    rows[3].lifecycle = Lifecycle{.close = closeToMainMenu, .otherReply = [](Session &session, Screen &) {
+                                      return awaited([](MainMenuController &menu) -> QCoro::Task<> { co_await menu.fetchUserData(); }(session.menu()));
+                                  }};
+    rows[4].lifecycle = Lifecycle{.close = closeToMainMenu, .otherReply = [](Session &, Screen &) {
+                                      return awaited(registry().find<CompanyFormController>()->fetchCompany());
+                                  }};
+    // A creation: there is no text to type again over one on its way (the sheet closes once it
+    // is made). It is opened again as the journal that lists it; the journal reading its tasks
+    // again is the other reply.
+    rows[5].lifecycle = Lifecycle{
+        .cases = {LifeCase::closedAtOnce, LifeCase::otherReplyWhileTyping},
+        .close = closeToMainMenu,
+        .reopen = [](Session &session, const QString &value) -> Screen {
+            JournalPageController *journal = session.openJournal(northGreenhouse);
+            if (!journal)
+                return {};
+            Screen screen{&session.app.window, nullptr, nullptr, nullptr};
+            screen.shows = [journal = QPointer(journal), value] {
+                const QList<Task> tasks = journal ? journal->tasks.value() : QList<Task>();
+                const bool listed = std::any_of(tasks.begin(), tasks.end(), [&value](const Task &task) { return task.description == value; });
+                return listed ? value : QString();
+            };
+            return screen;
+        },
+        .otherReply = [](Session &, Screen &) { return awaited(registry().find<JournalPageController>()->refreshTasksPreservingFilters()); }};
     rows.append(innerScreenRows());
     rows.append(taskRows());
     rows.append(moreRows());
@@ -432,13 +541,91 @@ const SaveRow *rowNamed(const QString &name)
     return nullptr;
 }
 
-// Whatever the row opened over the page is closed (the dialog through its header's close).
-void leave(Screen &screen)
+
+// The rows of the editor-life axis, and the half of them a run takes: every other one, so that
+// the two halves take about as long.
+// ZELVANE_LIFE_ROWS, when set, keeps only the rows whose name it matches (a regular
+// expression), for a run by hand.
+QList<const SaveRow *> lifecycleRows(int half)
 {
-    if (screen.saveState)
-        click(screen.saveState->closeButton());
-    widget_helpers::settle();
+    static const QList<SaveRow> rows = saveRows();
+    const QRegularExpression only(qEnvironmentVariable("ZELVANE_LIFE_ROWS"));
+    QList<const SaveRow *> taken;
+    int position = 0;
+    for (const SaveRow &row : rows)
+        if (row.lifecycle && position++ % 2 == half && only.match(row.name).hasMatch())
+            taken.append(rowNamed(row.name));
+    return taken;
 }
+
+QString lifeValue(const SaveRow &row, LifeCase life, int text)
+{
+    const int index = lifeValueIndex(life, text);
+    return row.lifecycle->value ? row.lifecycle->value(index) : row.value(index);
+}
+
+// The last text a case types.
+QString lastLifeValue(const SaveRow &row, LifeCase life)
+{
+    return lifeValue(row, life, life == LifeCase::typedAgainInFlight ? 1 : 0);
+}
+
+// What the screen showed of the edited value while the editor was open: anything but the start
+// of a text typed into it (or, until the first text showed whole, what it showed before) is
+// the typing overwritten. Looked at on every change of the field and every few milliseconds
+// (a screen that shows the value elsewhere).
+class TypingWatch : public QObject {
+public:
+    explicit TypingWatch(const Screen &screen)
+        : _screen(screen)
+        , _before(shownValue(screen))
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(screen.field.data()))
+            connect(line, &QLineEdit::textChanged, this, &TypingWatch::look);
+        else if (auto *text = qobject_cast<QTextEdit *>(screen.field.data()))
+            connect(text, &QTextEdit::textChanged, this, [this, text] { look(text->toPlainText()); });
+        connect(&_timer, &QTimer::timeout, this, [this] { look(shownValue(_screen)); });
+        _timer.start(10);
+    }
+
+    void typing(const QString &text) { _typed.append(text); }
+    // Every text the screen showed since the first key, each change once, for the message.
+    QString shown() const { return u'"' + _seen.join(QStringLiteral("\", \"")) + u'"'; }
+    // Before the editor closes: what a closed screen shows is no more the field's.
+    void stop()
+    {
+        _timer.stop();
+        _stopped = true;
+    }
+    QStringList overwritten() const { return _overwritten; }
+
+private:
+    void look(const QString &shown)
+    {
+        if (_stopped || _typed.isEmpty())
+            return;
+        if (_seen.isEmpty() || _seen.constLast() != shown)
+            _seen.append(shown);
+        // An emptied field is no start of a text once one showed whole: no key typed empties it.
+        const bool emptied = _whole && shown.isEmpty();
+        if (!emptied && std::any_of(_typed.begin(), _typed.end(), [&shown](const QString &typed) { return typed.startsWith(shown); })) {
+            _whole = _whole || _typed.contains(shown);
+            return;
+        }
+        if ((!_whole && shown == _before) || _overwritten.contains(shown))
+            return;
+        _overwritten.append(shown);
+    }
+
+    const Screen &_screen;
+    const QString _before;
+    QStringList _typed;
+    QStringList _seen;
+    QTimer _timer;
+    bool _whole = false;
+    bool _stopped = false;
+    QStringList _overwritten;
+};
 
 } // namespace
 
@@ -459,9 +646,13 @@ class FaultRun : public QObject {
 private slots:
     void initTestCase()
     {
-        _faultIndex = faultIndex(qEnvironmentVariable(faultVariable));
-        QVERIFY(_faultIndex >= 0);
-        _kind = &faultKinds()[_faultIndex];
+        if (qEnvironmentVariableIsSet(lifeVariable)) {
+            _kind = &heldReply();
+        } else {
+            _faultIndex = faultIndex(qEnvironmentVariable(faultVariable));
+            QVERIFY(_faultIndex >= 0);
+            _kind = &faultKinds()[_faultIndex];
+        }
         _tokenLifetime = std::chrono::seconds(qEnvironmentVariableIntValue(lifetimeVariable));
         _backend = std::make_unique<DemoBackendProcess>(qEnvironmentVariable(rootVariable));
         QVERIFY2(_backend->attach(), qPrintable(_backend->errorText()));
@@ -583,6 +774,140 @@ private slots:
         qInfo().noquote() << QStringLiteral("fault table: %1 x %2: %3 ms").arg(save->name, _kind->name).arg(timer.elapsed());
     }
 
+    // The editor's own life around a save whose replies the backend holds (fault_table.h,
+    // `LifeCase`), for each case that applies to each row of the run's half.
+    void editorLifeSurvivesAHeldReply_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("life");
+        for (const SaveRow *row : lifecycleRows(qEnvironmentVariableIntValue(lifeVariable)))
+            for (LifeCase life : row->lifecycle->cases)
+                QTest::newRow(qPrintable(row->name + QStringLiteral(" / ") + lifeCaseName(life))) << row->name << int(life);
+    }
+
+    void editorLifeSurvivesAHeldReply()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, life);
+        if (!qEnvironmentVariableIsSet(lifeVariable))
+            QSKIP("a run of the editor-life axis only");
+        const SaveRow *save = rowNamed(row);
+        QVERIFY(save && save->lifecycle);
+        const Lifecycle &cycle = *save->lifecycle;
+        const auto which = LifeCase(life);
+        QElapsedTimer timer;
+        timer.start();
+        const QString first = lifeValue(*save, which, 0);
+        const QString last = lastLifeValue(*save, which);
+        _app->window.resize(save->window);
+        widget_helpers::settle();
+
+        Screen screen = save->reach(*_session);
+        QVERIFY2((screen.field || screen.shows) && screen.scope, "the screen was not reached");
+        screen.fault = _kind;
+        const auto sent = [&] { return _backend->requestsLogged(save->method, save->path); };
+        const int sentBefore = sent();
+        QVERIFY(_faults->place({save->method, save->path, _kind->fault, 0, _kind->delayMs, 100}));
+        TypingWatch watch(screen);
+        const auto make = [&](const QString &text) {
+            watch.typing(text);
+            if (cycle.type)
+                cycle.type(*_session, screen, text);
+            else if (screen.typeOnly && which == LifeCase::otherReplyWhileTyping)
+                screen.typeOnly(text);
+            else if (screen.enter)
+                screen.enter(text);
+            else
+                typeInto(*_app, *screen.field, text);
+        };
+        const auto commit = [&] {
+            if (cycle.commit)
+                cycle.commit(*_session, screen);
+        };
+        const auto send = [&] {
+            if (save->savesWithButton)
+                click(screen.saveButton);
+        };
+        switch (which) {
+        case LifeCase::closedAtOnce:
+            make(last);
+            send();
+            break;
+        case LifeCase::typedAgainInFlight: {
+            const std::function<bool()> firstReplied = replyCame(*_backend, save->method, save->path, heldReplyMs + 500);
+            make(first);
+            commit();
+            send();
+            QVERIFY2(waitUntil([&] { return sent() > sentBefore; }, slow), "the first text's save was not sent");
+            make(last);
+            // A busy button takes no press: the person presses it again once the first reply
+            // came, which must have left the editor open with the second text.
+            if (save->savesWithButton) {
+                QVERIFY(waitUntil(firstReplied, slow));
+                QVERIFY2(screen.saveButton && screen.saveButton->isVisible(), "the editor closed on the first text's reply, with the second one typed");
+            }
+            send();
+            break;
+        }
+        case LifeCase::otherReplyWhileTyping: {
+            QVERIFY(cycle.otherReply);
+            make(last);
+            const std::function<bool()> came = cycle.otherReply(*_session, screen);
+            QVERIFY2(came && waitUntil(came, slow), "the other reply did not come");
+            widget_helpers::settle();
+            // The field typed into still has the text (and the focus, which the row's field may
+            // hold in a part of its own).
+            const QWidget *typedInto = qobject_cast<QLineEdit *>(screen.field) || qobject_cast<QTextEdit *>(screen.field)
+                                           ? screen.field.data()
+                                           : _app->window.focusWidget();
+            QVERIFY2(fieldText(typedInto) == last,
+                     qPrintable(QStringLiteral("the field typed into holds \"%1\" after the other reply (%2)")
+                                    .arg(fieldText(typedInto),
+                                         !screen.field ? QStringLiteral("the field was made anew; the focus is on %1 \"%2\"")
+                                                             .arg(typedInto ? QString::fromLatin1(typedInto->metaObject()->className()) : QStringLiteral("nothing"),
+                                                                  typedInto ? typedInto->objectName() : QString())
+                                         : screen.field->isVisible() ? QStringLiteral("the field is shown")
+                                                                     : QStringLiteral("the field is hidden"))));
+            commit();
+            send();
+            break;
+        }
+        }
+        watch.stop();
+        QVERIFY2(watch.overwritten().isEmpty(), qPrintable(QStringLiteral("the typing was overwritten with \"%1\"; the screen showed %2")
+                                                               .arg(watch.overwritten().join(QStringLiteral("\", \"")), watch.shown())));
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        cycle.close(*_session, screen);
+
+        Screen again = cycle.reopen ? cycle.reopen(*_session, last) : save->reach(*_session);
+        QVERIFY2((again.field || again.shows) && again.scope, "the screen was not reached again");
+        QVERIFY2(waitUntil([&] { return save->stored(*_backend, last); }, slow), qPrintable(QStringLiteral("the backend lacks ") + last));
+        QVERIFY2(waitUntil([&] { return shownValue(again) == last; }, slow),
+                 qPrintable(QStringLiteral("the editor opened again shows \"%1\", not \"%2\"").arg(shownValue(again), last)));
+        if (which == LifeCase::typedAgainInFlight)
+            QVERIFY2(!save->stored(*_backend, first), qPrintable(QStringLiteral("the backend went back to ") + first));
+        // A save sent again after its held reply shows within a hold more: the second text's
+        // reply comes a hold after the first one's at the latest.
+        const qint64 quiet = 2 * heldReplyMs + 1000 - sinceClose.elapsed();
+        if (quiet > 0)
+            QTest::qWait(int(quiet));
+        QCOMPARE(sent() - sentBefore, cycle.requests(which));
+        QVERIFY(save->stored(*_backend, last));
+        QCOMPARE(shownValue(again), last);
+        QVERIFY(_faults->cancelAll());
+        cycle.close(*_session, again);
+        _app->window.resize(wideWindow);
+        qInfo().noquote() << QStringLiteral("fault table: %1 x held, %2: %3 ms").arg(save->name, lifeCaseName(which)).arg(timer.elapsed());
+    }
+
+    // A case that failed halfway leaves no held replies to the next.
+    void cleanup()
+    {
+        if (_faults)
+            QVERIFY(_faults->cancelAll());
+    }
+
     void cleanupTestCase()
     {
         _session.reset();
@@ -609,30 +934,41 @@ class FaultTableTest : public QObject {
         QVERIFY2(_backend->start({"--fault-control", "--access-token-lifetime", tokenLifetime}), qPrintable(_backend->errorText()));
     }
 
-    void runTable(const QString &fault, int tokenLifetime)
+    // One start of the application in a process of its own, running the test function with the
+    // run's variables set; its rows' times are kept for the list at the end.
+    void runChild(const QString &function, const QList<std::pair<const char *, QString>> &variables, const QString &logName,
+                  const QString &ranSuffix)
     {
         QDir(path(QStringLiteral("home"))).removeRecursively();
         QDir(_root.path()).mkpath(QStringLiteral("home"));
         QProcessEnvironment environment = _backend->applicationEnvironment(path(QStringLiteral("home")));
         // No session bus: the tokens stay in the run's memory, every run signs in anew.
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + path(QStringLiteral("no-bus")));
-        environment.insert(faultVariable, fault);
         environment.insert(rootVariable, path(QStringLiteral("demo")));
-        if (tokenLifetime > 0)
-            environment.insert(lifetimeVariable, QString::number(tokenLifetime));
-        if (fault == u"slow")
-            environment.insert(QStringLiteral("ZELVANE_BACKEND_TIMEOUT_MS"), QString::number(slowRunTimeoutMs));
-        QElapsedTimer timer;
-        timer.start();
-        const QByteArray output = runThisExecutable({}, environment, 600000);
+        for (const auto &[name, value] : variables)
+            environment.insert(QString::fromLatin1(name), value);
+        const QByteArray output = runThisExecutable({function}, environment, 600000);
         if (const QString directory = qEnvironmentVariable("ZELVANE_E2E_OUTPUT_DIR"); !directory.isEmpty()) {
-            QFile log(QDir(directory).filePath(QStringLiteral("fault-table-%1-%2.log").arg(fault).arg(tokenLifetime)));
+            QFile log(QDir(directory).filePath(logName));
             if (log.open(QIODevice::WriteOnly))
                 log.write(output);
         }
         static const QRegularExpression ranLine(QStringLiteral("fault table: (.*)$"), QRegularExpression::MultilineOption);
         for (auto match = ranLine.globalMatch(QString::fromUtf8(output)); match.hasNext();)
-            _ran.append(match.next().captured(1) + (tokenLifetime > 0 ? QStringLiteral(" (token expired)") : QString()));
+            _ran.append(match.next().captured(1) + ranSuffix);
+    }
+
+    void runTable(const QString &fault, int tokenLifetime)
+    {
+        QList<std::pair<const char *, QString>> variables{{faultVariable, fault}};
+        if (tokenLifetime > 0)
+            variables.append({lifetimeVariable, QString::number(tokenLifetime)});
+        if (fault == u"slow")
+            variables.append({"ZELVANE_BACKEND_TIMEOUT_MS", QString::number(slowRunTimeoutMs)});
+        QElapsedTimer timer;
+        timer.start();
+        runChild(QStringLiteral("saveSurvivesTheFault"), variables, QStringLiteral("fault-table-%1-%2.log").arg(fault).arg(tokenLifetime),
+                 tokenLifetime > 0 ? QStringLiteral(" (token expired)") : QString());
         if (QTest::currentTestFailed())
             return;
         // The run has ended: what the backend holds is what a restart finds.
@@ -686,6 +1022,36 @@ private slots:
         runTable(fault, expiringTokenSeconds);
     }
 
+    // The table's second axis, the editor's own life around a held save, in two starts (every
+    // other row each) on a backend of its own, which then holds each case's last text.
+    void everyEditorLifeUnderAHeldReply_data()
+    {
+        QTest::addColumn<int>("half");
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+    }
+
+    void everyEditorLifeUnderAHeldReply()
+    {
+        QFETCH(int, half);
+        if (!_backend || _expiring) {
+            startBackend(QStringLiteral("3600"));
+            _expiring = false;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        runChild(QStringLiteral("editorLifeSurvivesAHeldReply"), {{lifeVariable, QString::number(half)}},
+                 QStringLiteral("fault-table-life-%1.log").arg(half), {});
+        if (QTest::currentTestFailed())
+            return;
+        // The row's record holds the text of its last case (each case saves over the one before).
+        for (const SaveRow *row : lifecycleRows(half)) {
+            const QString value = lastLifeValue(*row, row->lifecycle->cases.constLast());
+            QVERIFY2(row->stored(*_backend, value), qPrintable(row->name + QStringLiteral(": ") + value));
+        }
+        qInfo().noquote() << QStringLiteral("editor-life run %1: %2 s").arg(half).arg(timer.elapsed() / 1000);
+    }
+
     void cleanupTestCase()
     {
         if (!_ran.isEmpty())
@@ -698,7 +1064,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);
-    if (qEnvironmentVariableIsSet(faultVariable)) {
+    if (qEnvironmentVariableIsSet(faultVariable) || qEnvironmentVariableIsSet(lifeVariable)) {
         QApplication::setOrganizationName(QStringLiteral("Zelvane"));
         QApplication::setApplicationName(QStringLiteral("Zelvane"));
         FaultRun run;

@@ -237,6 +237,54 @@ private slots:
         QCOMPARE(_window->navigator.currentRoute(), QString("/otherPage"));
     }
 
+    // A name typed while the save ran is not lost with the page: the stored save leaves the
+    // page with it, and the next press sends it and leaves the page.
+    void aNameTypedWhileTheSaveRanKeepsThePage()
+    {
+        _backend->backend().on("PUT", mePath, FakeReply::json(200, meReply("Anne", "+100", "")).delayed(300ms));
+        auto &controller = openPage();
+        QPointer<UserDataController> alive(&controller);
+        controller.onUsernameChanged("Anne", true);
+        controller.trySubmit();
+        controller.onUsernameChanged("Annette", true); // as the field's typing does
+        QVERIFY(QTest::qWaitFor([&] { return _mainMenu->userUpdates == 1; }, zelvane_tests::patientWaitMs));
+        widget_helpers::settle();
+        QVERIFY(alive);
+        QCOMPARE(_window->navigator.currentRoute(), QString("/userDataPageWeb"));
+        QCOMPARE(controller.userName, QString("Annette"));
+
+        _backend->backend().on("PUT", mePath, FakeReply::json(200, meReply("Annette", "+100", "")));
+        controller.trySubmit();
+        QVERIFY(QTest::qWaitFor([&] { return _mainMenu->userUpdates == 2; }, zelvane_tests::patientWaitMs));
+        widget_helpers::settle();
+        QCOMPARE(_backend->backend().requestsTo("PUT", mePath).last().json().toObject().value("name"), QJsonValue("Annette"));
+        QCOMPARE(_mainMenu->user.name, QString("Annette"));
+        QCOMPARE(_window->navigator.currentRoute(), QString("/mainMenuPage"));
+    }
+
+    // A page opened again while the save ran took the user before it was stored: once it is
+    // stored, the field not typed in since shows it, and a field typed in keeps the typing.
+    void aPageOpenedAgainWhileTheSaveRanFollowsTheStoredUser()
+    {
+        _backend->backend().on("PUT", mePath, FakeReply::json(200, meReply("Anne", "+200", "")).delayed(300ms));
+        auto &first = openPage();
+        first.onUsernameChanged("Anne");
+        first.onPhoneChanged("+200");
+        first.trySubmit();
+        _window->navigator.back();
+        widget_helpers::settle();
+        auto &again = openPage();
+        QCOMPARE(again.nameController.text(), QString("Anna"));
+        again.phoneController.setText("+300");
+        again.onPhoneChanged("+300");
+
+        QVERIFY(QTest::qWaitFor([&] { return _mainMenu->userUpdates == 1; }, zelvane_tests::patientWaitMs));
+        widget_helpers::settle();
+        QCOMPARE(again.nameController.text(), QString("Anne"));
+        QCOMPARE(again.phoneController.text(), QString("+300"));
+        QVERIFY(again.hasUnsavedChanges());
+    }
+
     void offlineSendsNothing()
     {
         NetworkStatusGetter::setOnlineStatus(false);

@@ -35,14 +35,15 @@ struct CompanySave {
 };
 
 // Ends the loading state; a save that stored everything closes the page, unless the user has
-// left it already. A failed one leaves the page with what was typed, for the next press.
+// left it already or typed another name while it ran (which waits for the next press). A
+// failed one leaves the page with what was typed, for the next press.
 void finish(const CompanySave &save, bool stored)
 {
     if (!save.controllerAlive())
         return;
     save.controller->isLoading = false;
     save.controller->saveFailed = !stored;
-    if (!stored)
+    if (!stored || save.controller->nameController.text().trimmed() != save.body.name)
         return;
     if (Navigator *navigator = Navigator::instance(); navigator && !save.route.isEmpty())
         navigator->closePage(save.route);

@@ -58,8 +58,15 @@ UserDataController::UserDataController(MeRepository repository)
 
 UserDataController::~UserDataController() = default;
 
+QPointer<UserDataController> &UserDataController::_openPage()
+{
+    static QPointer<UserDataController> page;
+    return page;
+}
+
 void UserDataController::onInit()
 {
+    _openPage() = this;
     const SignedInUser user = MainMenuAccess::instance().user();
     _initialName = user.name;
     _initialPhone = user.phone;
@@ -175,7 +182,8 @@ QCoro::Task<> UserDataController::patchUserAdditionalData(SaveRun &run)
     showAnimatedContainerWithText(translate(QStringLiteral("profile_settings_saved")));
 }
 
-// Ends the loading state and leaves the page, unless the user has already left it.
+// Ends the loading state and leaves the page, unless the user has already left it or typed
+// another name or phone while the save ran (which waits for the next press).
 void UserDataController::_finish(SaveRun &run, bool stored)
 {
     if (!run.controllerAlive())
@@ -185,6 +193,8 @@ void UserDataController::_finish(SaveRun &run, bool stored)
         run.controller->saveFailed = true;
         return;
     }
+    if (run.controller->userName != run.data.name || run.controller->userPhone != run.data.phone)
+        return;
     if (Navigator *navigator = Navigator::instance(); navigator && !run.route.isEmpty())
         navigator->closePage(run.route);
 }
@@ -200,6 +210,18 @@ void UserDataController::updateUserData(const Me &me)
     user.phone = me.phone.value_or(QString());
     user.avatarUrl = me.avatarUrl.value_or(QString());
     mainMenu.setUser(user);
+    if (QPointer<UserDataController> &page = _openPage())
+        page->_followStored(user);
+}
+
+void UserDataController::_followStored(const SignedInUser &user)
+{
+    if (nameController.text() == _initialName)
+        onUsernameChanged(user.name, true);
+    if (phoneController.text() == _initialPhone)
+        onPhoneChanged(user.phone, true);
+    _initialName = user.name;
+    _initialPhone = user.phone;
 }
 
 void UserDataController::showDeleteDialog()

@@ -5,10 +5,13 @@
 #include "common/widgets/text/text_editing_controller.h"
 #include "platform/controllers/controller.h"
 
+#include <QPointer>
 #include <QProperty>
 #include <QString>
 
 #include <optional>
+
+struct SignedInUser;
 
 struct Me;
 
@@ -55,7 +58,9 @@ public:
     // The avatar first when one was picked (the data are not sent when it fails), then
     // the name and phone number.
     void updateAdditionalDataRequest();
-    // The saved user into the main menu, when it is registered.
+    // The saved user into the main menu, when it is registered, and into the fields of the
+    // page open now that were not typed in since it opened (a page opened again while the
+    // save ran took the user before it was stored).
     static void updateUserData(const Me &me);
 
     void showDeleteDialog();
@@ -74,6 +79,9 @@ private:
     // The save is over; a stored one closes the page it was started from. A failed one leaves
     // the page and what was typed on it, so the next press sends it again.
     static void _finish(SaveRun &run, bool stored);
+    // The page open now, the newest one opened.
+    static QPointer<UserDataController> &_openPage();
+    void _followStored(const SignedInUser &user);
 
     QString _initialName;
     QString _initialPhone;
