@@ -27,6 +27,7 @@
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
+#include "main_menu/presentation/views/warmhouse_cards.h"
 #include "main_menu/presentation/views/warmhouse_list.h"
 #include "common/widgets/dropdowns/dropdown_row.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
@@ -1028,7 +1029,14 @@ bool FarmWay::switchArea(QWidget &window, const QString &areaName)
     QWidget *row = nullptr;
     if (narrow) {
         WarmhouseList *list = nullptr;
-        if (!waitUntil([&] { return (list = shown<WarmhouseList>(window)) && (row = list->row(target->id)); }, slow))
+        // The tap goes to the row's card, which takes it.
+        const auto listed = [&] {
+            list = shown<WarmhouseList>(window);
+            QWidget *each = list ? list->row(target->id) : nullptr;
+            row = each ? each->findChild<TapCard *>() : nullptr;
+            return row != nullptr;
+        };
+        if (!waitUntil(listed, slow))
             return false;
     } else {
         // The menu lists the areas in the main menu's order, top to bottom.

@@ -571,8 +571,8 @@ private:
 };
 
 // On the narrow indicators list, the sensor button of the first indicator that has none yet,
-// tapped as a person taps it: the indicator's code, empty when no row offers the button.
-QString tapAddSensor(QWidget &window)
+// and that indicator's code; nullptr when no row offers the button.
+QWidget *addSensorButton(QWidget &window, QString &indicator)
 {
     static const QRegularExpression rowName(QStringLiteral("^indicatorRow_"));
     for (QWidget *row : window.findChildren<QWidget *>(rowName)) {
@@ -580,10 +580,10 @@ QString tapAddSensor(QWidget &window)
         auto *box = add ? add->findChild<TintedContainer *>() : nullptr;
         if (!box || !box->isVisible())
             continue;
-        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-        return row->objectName().mid(QStringLiteral("indicatorRow_").size());
+        indicator = row->objectName().mid(QStringLiteral("indicatorRow_").size());
+        return box;
     }
-    return {};
+    return nullptr;
 }
 
 // The free sensors the add-sensor page shows, by their keys, in their order.
@@ -977,11 +977,17 @@ private:
         QVERIFY(faults.place({.method = "GET", .path = QStringLiteral("/scada/api/v1/growing-areas/{}/available-sensors"),
                               .fault = QStringLiteral("delay"), .delayMs = 2500, .count = 1}));
         QString indicator;
-        QTRY_VERIFY_WITH_TIMEOUT(!(indicator = tapAddSensor(_app->window)).isEmpty(), slow);
+        QWidget *add = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((add = addSensorButton(_app->window, indicator)) != nullptr, slow);
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
         asked.start();
         QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::addSensorPage, slow);
         auto *attach = registry().find<AddSensorPageController>();
-        QTRY_VERIFY_WITH_TIMEOUT(attach->isLoading.value() && shown<AddSensorPage>(_app->window), slow);
+        // The page asks for the free sensors once it shows.
+        QTRY_VERIFY_WITH_TIMEOUT(attach->displayName.value() == indicator && attach->isLoading.value() && shown<AddSensorPage>(_app->window),
+                                 slow);
+        QTest::qWait(200);
+        QVERIFY(attach->isLoading.value());
         AppBackButton *back = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((back = shown<AppBackButton>(*shown<AddSensorPage>(_app->window))) != nullptr, slow);
         QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
@@ -999,7 +1005,9 @@ private:
         QVERIFY(!own.isEmpty());
         const int batches = _backend->requestsLogged("POST", QStringLiteral("/scada/api/v1/sections/{}/sensors/batch"));
         QString indicator;
-        QTRY_VERIFY_WITH_TIMEOUT(!(indicator = tapAddSensor(_app->window)).isEmpty(), slow);
+        QWidget *add = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((add = addSensorButton(_app->window, indicator)) != nullptr, slow);
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
         QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::addSensorPage, slow);
         auto *attach = registry().find<AddSensorPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!attach->isLoading.value() && offeredOn(_app->window) == own, slow);
@@ -1011,9 +1019,9 @@ private:
             QVERIFY(row);
             QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
         }
-        QWidget *send = shownNamed(_app->window, QStringLiteral("attachSensors"));
+        auto *send = qobject_cast<KitButton *>(shownNamed(_app->window, QStringLiteral("attachSensors")));
         QVERIFY(send);
-        QTRY_VERIFY_WITH_TIMEOUT(attach->canSubmit(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(attach->canSubmit() && send->isActive(), slow);
         QTest::mouseClick(send, Qt::LeftButton, {}, send->rect().center());
         QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
         QTRY_VERIFY_WITH_TIMEOUT(!attach->isSubmitting.value(), slow);
