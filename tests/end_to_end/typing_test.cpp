@@ -547,6 +547,7 @@ public:
     SpareUnitAttached(const SpareUnitAttached &) = delete;
     SpareUnitAttached &operator=(const SpareUnitAttached &) = delete;
 
+    static QString mac() { return QStringLiteral("A4:CF:12:9E:00:02"); }
     bool attached() const { return _attached; }
     // The free sensors the backend offers the area, by their keys.
     QStringList offered() const
@@ -560,7 +561,6 @@ public:
     }
 
 private:
-    static QString mac() { return QStringLiteral("A4:CF:12:9E:00:02"); }
     static ControlUnitBackendRepository units()
     {
         return ControlUnitBackendRepository(ControlUnitBackendProvider(ApiClient::instance().httpClient()));
@@ -1000,7 +1000,12 @@ private:
     void addSensorPageOffersTheOpenedAreasOwn(const SpareUnitAttached &spare, const QElapsedTimer &asked)
     {
         auto *inner = registry().find<InnerGrowingAreaPageController>();
-        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->controlUnits().connectedControlUnit.value(), slow);
+        // The area's own unit, not the one of the area left.
+        const auto ownUnit = [inner] {
+            const std::optional<ControlUnit> unit = inner->controlUnits().connectedControlUnit.value();
+            return unit && unit->mac == SpareUnitAttached::mac();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && ownUnit(), slow);
         const QStringList own = spare.offered();
         QVERIFY(!own.isEmpty());
         const int batches = _backend->requestsLogged("POST", QStringLiteral("/scada/api/v1/sections/{}/sensors/batch"));
