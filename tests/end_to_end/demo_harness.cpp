@@ -1012,7 +1012,7 @@ bool FarmWay::switchArea(QWidget &window, const QString &areaName)
     const auto target = std::find_if(areas.cbegin(), areas.cend(),
                                      [&](const SimpleGrowingAreaModel &area) { return !id.isEmpty() && area.id == id; });
     // A wide title bar has the picker, the registry tab one of its own; a narrow page has the
-    // switcher button, whose list of areas covers the page.
+    // switcher button, which opens a list of the areas over the page.
     QWidget *picker = nullptr;
     const auto shownPicker = [&] {
         picker = shown<GrowingAreaPicker>(window);

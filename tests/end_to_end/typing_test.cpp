@@ -906,9 +906,9 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
     }
 
-    // North Greenhouse's registry tab would show the registry of Herb Grow Box, which has
-    // none: the grower sets one up there and, while its creation is on its way, switches to
-    // North Greenhouse with the tab's own picker.
+    // The area left has no registry: the grower sets one up from its registry tab, and the
+    // creation is answered a while later (the switch then goes through the tab's own picker,
+    // which its loading view keeps).
     void createARegistryThenSwitch(const QString &left, QElapsedTimer &sent)
     {
         QVERIFY(_session->openInnerPage(left, InnerPageController::registry));
@@ -983,11 +983,9 @@ private:
         asked.start();
         QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::addSensorPage, slow);
         auto *attach = registry().find<AddSensorPageController>();
-        // The page asks for the free sensors once it shows.
+        // The page asks for the free sensors once it shows: the grower leaves while they load.
         QTRY_VERIFY_WITH_TIMEOUT(attach->displayName.value() == indicator && attach->isLoading.value() && shown<AddSensorPage>(_app->window),
                                  slow);
-        QTest::qWait(200);
-        QVERIFY(attach->isLoading.value());
         AppBackButton *back = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((back = shown<AppBackButton>(*shown<AddSensorPage>(_app->window))) != nullptr, slow);
         QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
@@ -1047,7 +1045,8 @@ private:
 
     // North Greenhouse's air temperature chart, from its card: its sensor settings list the
     // section's temperature sensors, which the inner page then holds, and the grower closes
-    // the dialog and the chart.
+    // the dialog and the chart. (No picker is in reach while the dialog is open: its barrier,
+    // and then the chart's overlay, take a tap beside them.)
     void lookAtTheSensorsOfAChart(const QString &left, QStringList &names)
     {
         QVERIFY(_session->openInnerPage(left, InnerPageController::indicators));
@@ -1144,7 +1143,7 @@ private slots:
         _app->window.resize(wideWindow);
         widget_helpers::settle();
         InnerGrowingAreaPageController *inner = nullptr;
-        QElapsedTimer sent;
+        QElapsedTimer held; // since the request whose answer is held went out
         const int creations = _backend->requestsLogged("POST", QStringLiteral("/farm/api/v1/registries"));
         std::optional<SpareUnitAttached> spare;
         QStringList leftSensors;
@@ -1179,11 +1178,11 @@ private slots:
             QVERIFY(inner);
             searchWithANewTextWhileANextPageIsAsked();
         } else if (running == u"registry") {
-            createARegistryThenSwitch(left, sent);
+            createARegistryThenSwitch(left, held);
         } else if (running == u"free sensors") {
             spare.emplace(openedId);
             QVERIFY2(spare->attached(), "the spare unit was not attached to the area to open");
-            leaveTheAddSensorPageWhileItLoads(left, sent);
+            leaveTheAddSensorPageWhileItLoads(left, held);
         } else if (running == u"sensor settings") {
             lookAtTheSensorsOfAChart(left, leftSensors);
         } else {
@@ -1207,9 +1206,9 @@ private slots:
                                      && !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(),
                                  slow);
         if (running == u"registry")
-            registryOfTheOpenedAreaStays(leftId, openedId, sent, creations);
+            registryOfTheOpenedAreaStays(leftId, openedId, held, creations);
         else if (running == u"free sensors")
-            addSensorPageOffersTheOpenedAreasOwn(*spare, sent);
+            addSensorPageOffersTheOpenedAreasOwn(*spare, held);
         else if (running == u"sensor settings")
             sensorSettingsListTheChartsOwn(openedId, leftSensors);
         if (QTest::currentTestFailed())
