@@ -27,6 +27,9 @@
 #include "tech_maps/presentation/stage_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
+#include "inner_page/page/warmhouse/navigation/title_bar.h"
+#include "main_menu/presentation/views/warmhouse_cards.h"
+#include "main_menu/presentation/views/warmhouse_list.h"
 #include "common/widgets/dropdowns/dropdown_row.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
@@ -49,6 +52,7 @@
 #include "common/widgets/text_fields/input_field.h"
 #include "household_registry/application/household_registry_page_controller.h"
 #include "household_registry/presentation/household_registry_settings_page.h"
+#include "household_registry/presentation/registry_placeholders.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
 #include "platform/async/launch.h"
 #include "tech_maps/presentation/day_night/day_night_page.h"
@@ -1019,25 +1023,50 @@ bool FarmWay::switchArea(QWidget &window, const QString &areaName)
     const QString id = areaId(areaName);
     const auto target = std::find_if(areas.cbegin(), areas.cend(),
                                      [&](const SimpleGrowingAreaModel &area) { return !id.isEmpty() && area.id == id; });
-    GrowingAreaPicker *picker = nullptr;
-    if (target == areas.cend() || !waitUntil([&] { return (picker = shown<GrowingAreaPicker>(window)) != nullptr; }, slow))
-        return false;
-    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
-    // The menu lists the areas in the main menu's order, top to bottom.
-    QList<DropdownRow *> rows;
-    const auto listed = [&] {
-        rows.clear();
-        for (DropdownRow *row : window.findChildren<DropdownRow *>())
-            if (row->isVisible())
-                rows.append(row);
-        return rows.size() == areas.size();
+    // A wide title bar has the picker, the registry tab one of its own; a narrow page has the
+    // switcher button, which opens a list of the areas over the page.
+    QWidget *picker = nullptr;
+    const auto shownPicker = [&] {
+        picker = shown<GrowingAreaPicker>(window);
+        if (!picker)
+            picker = shown<RegistryGrowingAreaPicker>(window);
+        if (!picker)
+            picker = shown<GrowingAreaSwitcherButton>(window);
+        return picker != nullptr;
     };
-    if (!waitUntil(listed, slow))
+    if (target == areas.cend() || !waitUntil(shownPicker, slow))
         return false;
-    std::sort(rows.begin(), rows.end(), [&window](const DropdownRow *a, const DropdownRow *b) {
-        return a->mapTo(&window, QPoint()).y() < b->mapTo(&window, QPoint()).y();
-    });
-    DropdownRow *row = rows.at(target - areas.cbegin());
+    const bool narrow = qobject_cast<GrowingAreaSwitcherButton *>(picker);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
+    QWidget *row = nullptr;
+    if (narrow) {
+        WarmhouseList *list = nullptr;
+        // The tap goes to the row's card, which takes it.
+        const auto listed = [&] {
+            list = shown<WarmhouseList>(window);
+            QWidget *each = list ? list->row(target->id) : nullptr;
+            row = each ? each->findChild<TapCard *>() : nullptr;
+            return row != nullptr;
+        };
+        if (!waitUntil(listed, slow))
+            return false;
+    } else {
+        // The menu lists the areas in the main menu's order, top to bottom.
+        QList<DropdownRow *> rows;
+        const auto listed = [&] {
+            rows.clear();
+            for (DropdownRow *each : window.findChildren<DropdownRow *>())
+                if (each->isVisible())
+                    rows.append(each);
+            return rows.size() == areas.size();
+        };
+        if (!waitUntil(listed, slow))
+            return false;
+        std::sort(rows.begin(), rows.end(), [&window](const DropdownRow *a, const DropdownRow *b) {
+            return a->mapTo(&window, QPoint()).y() < b->mapTo(&window, QPoint()).y();
+        });
+        row = rows.at(target - areas.cbegin());
+    }
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
     return waitUntil([inner, id = target->id] { return inner->isPageLoading.value() || inner->currentGrowingAreaIdOrEmpty() == id; }, slow);
 }

@@ -310,7 +310,8 @@ public:
     // did not come.
     CompanyCommandPageController *openStaffPage();
     // The open inner page switched to another growing area through the shown growing-area
-    // picker and its menu, as a person switches; false when the picker or the row did not
+    // picker (the wide title bar's, the registry tab's own, or the narrow page's switcher
+    // button) and its list, as a person switches; false when the picker or the row did not
     // come. Returns once the switch began: the new area loads after it.
     bool switchArea(QWidget &window, const QString &areaName);
 

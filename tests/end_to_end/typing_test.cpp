@@ -10,12 +10,17 @@
 #include "widget_helpers.h"
 
 #include "common/data/api_client.h"
+#include "common/domain/scada/control_unit_backend_repository.h"
+#include "common/domain/scada/sensors_repository.h"
 #include "common/domain/growing_areas/growing_areas_repository.h"
 #include "common/domain/varieties/varieties_repository.h"
+#include "common/models/indicator.h"
+#include "common/pop_ups/web_settings_list_dialog.h"
 #include "common/utils/routes/route_names.h"
 #include "common/utils/routes/wizard_arguments.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/app_bars/additional_app_bar_with_loading.h"
 #include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
 #include "common/widgets/checkbox/custom_check_box.h"
@@ -23,6 +28,7 @@
 #include "common/pop_ups/two_button_dialog.h"
 #include "common/response_dialogs/result_box.h"
 #include "common/widgets/text/clamped_text.h"
+#include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
@@ -30,9 +36,13 @@
 #include "company_form/company_settings/company_form_page.h"
 #include "crop/application/kinds_search_controller.h"
 #include "crop/presentation/select_crop_page.h"
+#include "household_registry/application/household_registry_page_controller.h"
 #include "household_registry/household_registry_table/household_registry_grid.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/resizable_editable_table.h"
+#include "household_registry/presentation/household_registry_base_settings_page.h"
+#include "household_registry/presentation/household_registry_settings_page.h"
+#include "household_registry/presentation/registry_placeholders.h"
 #include "inner_page/climate/presentation/climate_page.h"
 #include "inner_page/climate/presentation/dialogs/climate_targets_dialog.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
@@ -41,12 +51,16 @@
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
+#include "inner_page/page/sensors_in_warmhouse/add_sensor_page_controller.h"
+#include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/indicators/indicator_cards.h"
+#include "inner_page/page/warmhouse/indicators/indicator_rows.h"
 #include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/techmap/views/techmap_dialogs.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
@@ -56,7 +70,9 @@
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
+#include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/day_night/day_night_form.h"
 #include "tech_maps/application/day_night/day_night_page_controller.h"
@@ -79,6 +95,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -94,6 +111,9 @@ using namespace demo_harness;
 namespace {
 
 const QString email = QStringLiteral("grower@farm.test");
+const QString herbGrowBox = QStringLiteral("Herb Grow Box");
+// The grouping of the registry the grower sets up for Herb Grow Box.
+const QString registryGrouping = QStringLiteral("Shelf");
 
 // Past every screen's autosave pause (at most 700 ms) and the reply of the save it sends.
 constexpr int pastTheAutosave = 2500;
@@ -842,6 +862,140 @@ const ClosingRow *closingRowNamed(const QString &name)
     return nullptr;
 }
 
+// The farm's online spare unit, seeded attached nowhere with a probe of its own, attached to a
+// growing area through the backend while the object lives: the area then offers that probe as
+// its free sensor.
+class SpareUnitAttached {
+public:
+    explicit SpareUnitAttached(QString areaId)
+        : _areaId(std::move(areaId))
+    {
+        const auto zones = runTask(units().retrieveAvailableZones(mac()), slow);
+        _attached = zones.isSuccess() && !zones.value().isEmpty()
+                    && runTask(units().setControlUnit(zones.value().first().id, _areaId, mac()), slow).isSuccess();
+    }
+    ~SpareUnitAttached()
+    {
+        if (_attached)
+            runTask(units().unsetControlUnit(std::nullopt, _areaId), slow);
+    }
+    SpareUnitAttached(const SpareUnitAttached &) = delete;
+    SpareUnitAttached &operator=(const SpareUnitAttached &) = delete;
+
+    static QString mac() { return QStringLiteral("A4:CF:12:9E:00:02"); }
+    bool attached() const { return _attached; }
+    // The free sensors the backend offers the area, by their keys.
+    QStringList offered() const
+    {
+        const auto offer = runTask(units().retrieveAvailableSensors(_areaId), slow);
+        QStringList keys;
+        if (offer.isSuccess())
+            for (const AvailableControlUnitSensor &sensor : offer.value())
+                keys.append(AddSensorPageController::sensorKey(sensor));
+        return keys;
+    }
+
+private:
+    static ControlUnitBackendRepository units()
+    {
+        return ControlUnitBackendRepository(ControlUnitBackendProvider(ApiClient::instance().httpClient()));
+    }
+
+    QString _areaId;
+    bool _attached = false;
+};
+
+// On the narrow indicators list, the sensor button of the first indicator that has none yet,
+// and that indicator's code; nullptr when no row offers the button.
+QWidget *addSensorButton(QWidget &window, QString &indicator)
+{
+    static const QRegularExpression rowName(QStringLiteral("^indicatorRow_"));
+    for (QWidget *row : window.findChildren<QWidget *>(rowName)) {
+        auto *add = row->isVisible() ? row->findChild<SensorsAddElementButton *>() : nullptr;
+        auto *box = add ? add->findChild<TintedContainer *>() : nullptr;
+        if (!box || !box->isVisible())
+            continue;
+        indicator = row->objectName().mid(QStringLiteral("indicatorRow_").size());
+        return box;
+    }
+    return nullptr;
+}
+
+// The free sensors the add-sensor page shows, by their keys, in their order.
+QStringList offeredOn(QWidget &window)
+{
+    static const QRegularExpression rowName(QStringLiteral("^availableSensor_"));
+    QStringList keys;
+    if (auto *page = shown<AddSensorPage>(window))
+        for (const QWidget *row : page->findChildren<QWidget *>(rowName))
+            if (row->isVisible())
+                keys.append(row->objectName().mid(QStringLiteral("availableSensor_").size()));
+    return keys;
+}
+
+QWidget *shownNamed(QWidget &root, const QString &name)
+{
+    for (QWidget *each : root.findChildren<QWidget *>(name))
+        if (each->isVisible())
+            return each;
+    return nullptr;
+}
+
+// The name of a growing area as the main menu lists it (a row before may have typed onto it).
+QString areaNameOf(MainMenuController &menu, const QString &id)
+{
+    for (const SimpleGrowingAreaModel &area : menu.growingAreas.value())
+        if (area.id == id)
+            return area.name.value_or(QString());
+    return {};
+}
+
+// The chart of a sensor indicator, opened with the chart button of its card on the wide
+// indicators tab and showing its sensor settings button; nullptr when it did not come.
+GroupSensorChartPage *chartFromCard(QWidget &window, const QString &code)
+{
+    GrowingAreaIndicatorCardWeb *card = nullptr;
+    const auto cardShown = [&] {
+        card = nullptr;
+        for (GrowingAreaIndicatorCardWeb *each : window.findChildren<GrowingAreaIndicatorCardWeb *>())
+            if (each->isVisible() && each->code() == code)
+                card = each;
+        return card != nullptr;
+    };
+    if (!waitUntil(cardShown, slow))
+        return nullptr;
+    QWidget *button = card->chartButton();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    GroupSensorChartPage *page = nullptr;
+    waitUntil([&] { return (page = shown<GroupSensorChartPage>(window)) && shownNamed(*page, QStringLiteral("sensorSettingsButton")); },
+              slow);
+    return page;
+}
+
+// What the chart's sensor settings dialog shows: its texts and its detach buttons.
+struct SettingsDialogShows {
+    bool open = false;
+    QStringList texts;
+    int detaches = 0;
+};
+
+SettingsDialogShows settingsDialogOf(const GroupSensorChartPage &page)
+{
+    SettingsDialogShows shows;
+    const OverlayEntry *entry = page.settingsDialog();
+    QWidget *dialog = entry && !entry->isClosed() ? entry->content() : nullptr;
+    if (!dialog || !dialog->isVisible())
+        return shows;
+    shows.open = true;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        if (label->isVisibleTo(dialog) && !label->text().isEmpty())
+            shows.texts.append(label->text());
+    for (const QWidget *detach : dialog->findChildren<QWidget *>(QStringLiteral("detachSensorButton")))
+        if (detach->isVisibleTo(dialog))
+            ++shows.detaches;
+    return shows;
+}
+
 } // namespace
 
 class TypingTest : public QObject {
@@ -1157,26 +1311,247 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
     }
 
+    // The area left has no registry: the grower sets one up from its registry tab, and the
+    // creation is answered a while later (the switch then goes through the tab's own picker,
+    // which its loading view keeps).
+    void createARegistryThenSwitch(const QString &left, QElapsedTimer &sent)
+    {
+        QVERIFY(_session->openInnerPage(left, InnerPageController::registry));
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<HouseholdRegistryPageController>(), slow);
+        RegistryEmptyPopup *prompt = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((prompt = shown<RegistryEmptyPopup>(_app->window)) != nullptr, slow);
+        auto *create = prompt->findChild<KitButton *>();
+        QVERIFY(create);
+        QTest::mouseClick(create, Qt::LeftButton, {}, create->rect().center());
+        HouseholdRegistrySettingsPage *columns = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((columns = shown<HouseholdRegistrySettingsPage>(_app->window)) != nullptr
+                                     && columns->nextButton()->isVisible(),
+                                 slow);
+        QTest::mouseClick(columns->nextButton(), Qt::LeftButton, {}, columns->nextButton()->rect().center());
+        HouseholdRegistryBaseSettingsPage *grouping = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((grouping = shown<HouseholdRegistryBaseSettingsPage>(_app->window)) != nullptr, slow);
+        _app->window.activateWindow();
+        for (const auto &[field, text] : {std::pair{grouping->nameField(), registryGrouping}, std::pair{grouping->countField(), QStringLiteral("2")}}) {
+            QWidget *editor = field->editor();
+            QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+            QTest::keyClicks(editor, text);
+        }
+        // The creation is answered a while later.
+        FaultControl faults(*_backend);
+        QVERIFY(faults.place({.method = "POST", .path = QStringLiteral("/farm/api/v1/registries"), .fault = QStringLiteral("delay"),
+                              .delayMs = 2000, .count = 1}));
+        QWidget *save = grouping->saveButton();
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        sent.start();
+        auto *tab = registry().find<HouseholdRegistryPageController>();
+        QTRY_COMPARE_WITH_TIMEOUT(tab->uiState.value(), RegistryUiState::loading, slow);
+    }
+
+    // The tab shows the registry of the area opened, bound to its table, and the one created
+    // for the area left is stored once, for that area.
+    void registryOfTheOpenedAreaStays(const QString &leftId, const QString &openedId, const QElapsedTimer &sent, int creations)
+    {
+        auto *tab = registry().find<HouseholdRegistryPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<HouseholdRegistryTablePageController>(), slow);
+        auto *table = registry().find<HouseholdRegistryTablePageController>();
+        const auto showsOpened = [&] {
+            return tab->uiState.value() == RegistryUiState::ready && tab->registry.value()
+                   && tab->registry.value()->growingAreaId == openedId && table->registry.value()
+                   && table->registry.value()->growingAreaId == openedId;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsOpened(), slow);
+        QTest::qWait(int(std::max<qint64>(0, 3000 - sent.elapsed()))); // the creation's answer has come
+        widget_helpers::settle();
+        QVERIFY2(showsOpened(), "the registry created for the area left replaced the open area's");
+        QVERIFY(shown<HouseholdRegistryGrid>(_app->window));
+        QCOMPARE(_backend->requestsLogged("POST", QStringLiteral("/farm/api/v1/registries")), creations + 1);
+        QCOMPARE(_backend->recordsHolding({asJsonText(leftId), asJsonText(registryGrouping)}), 1);
+    }
+
+    // On North Greenhouse's narrow indicators list the grower taps the sensor button of an
+    // indicator without sensors; the free sensors come a while later, and the grower goes back
+    // before they do.
+    void leaveTheAddSensorPageWhileItLoads(const QString &left, QElapsedTimer &asked)
+    {
+        _app->window.resize(narrowWindow);
+        widget_helpers::settle();
+        auto *inner = _session->openInnerPage(left, InnerPageController::indicators);
+        QVERIFY(inner);
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->controlUnits().connectedControlUnit.value(), slow);
+        FaultControl faults(*_backend);
+        QVERIFY(faults.place({.method = "GET", .path = QStringLiteral("/scada/api/v1/growing-areas/{}/available-sensors"),
+                              .fault = QStringLiteral("delay"), .delayMs = 2500, .count = 1}));
+        QString indicator;
+        QWidget *add = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((add = addSensorButton(_app->window, indicator)) != nullptr, slow);
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        asked.start();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::addSensorPage, slow);
+        auto *attach = registry().find<AddSensorPageController>();
+        // The page asks for the free sensors once it shows: the grower leaves while they load.
+        QTRY_VERIFY_WITH_TIMEOUT(attach->displayName.value() == indicator && attach->isLoading.value() && shown<AddSensorPage>(_app->window),
+                                 slow);
+        AppBackButton *back = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((back = shown<AppBackButton>(*shown<AddSensorPage>(_app->window))) != nullptr, slow);
+        QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+    }
+
+    // In the area opened the grower opens the add-sensor page again: it offers that area's
+    // free sensors only, also once the late offer of the area left has come, and what the
+    // grower ticks there and attaches is that area's.
+    void addSensorPageOffersTheOpenedAreasOwn(const SpareUnitAttached &spare, const QElapsedTimer &asked)
+    {
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        // The area's own unit, not the one of the area left.
+        const auto ownUnit = [inner] {
+            const std::optional<ControlUnit> unit = inner->controlUnits().connectedControlUnit.value();
+            return unit && unit->mac == SpareUnitAttached::mac();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && ownUnit(), slow);
+        const QStringList own = spare.offered();
+        QVERIFY(!own.isEmpty());
+        const int batches = _backend->requestsLogged("POST", QStringLiteral("/scada/api/v1/sections/{}/sensors/batch"));
+        QString indicator;
+        QWidget *add = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((add = addSensorButton(_app->window, indicator)) != nullptr, slow);
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::addSensorPage, slow);
+        auto *attach = registry().find<AddSensorPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!attach->isLoading.value() && offeredOn(_app->window) == own, slow);
+        QTest::qWait(int(std::max<qint64>(0, 3500 - asked.elapsed()))); // the late offer has come
+        widget_helpers::settle();
+        QCOMPARE(offeredOn(_app->window), own);
+        for (const QString &key : own) {
+            QWidget *row = shownNamed(_app->window, QStringLiteral("availableSensor_") + key);
+            QVERIFY(row);
+            QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        }
+        auto *send = qobject_cast<KitButton *>(shownNamed(_app->window, QStringLiteral("attachSensors")));
+        QVERIFY(send);
+        QTRY_VERIFY_WITH_TIMEOUT(attach->canSubmit() && send->isActive(), slow);
+        QTest::mouseClick(send, Qt::LeftButton, {}, send->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!attach->isSubmitting.value(), slow);
+        QCOMPARE(_backend->requestsLogged("POST", QStringLiteral("/scada/api/v1/sections/{}/sensors/batch")), batches + 1);
+        // The section holds the area's own probe as the indicator's sensor, and only that.
+        const SensorsRepository sensors{SensorsProvider(ApiClient::instance().httpClient())};
+        const auto held = runTask(sensors.retrieveSensorsSection(indicator, inner->selectedSection.value()->id), slow);
+        QVERIFY(held.isSuccess());
+        QStringList attached;
+        for (const BackendSensor &sensor : held.value())
+            attached.append(sensor.deviceId + u':' + sensor.deviceElementId);
+        QCOMPARE(attached, own);
+        for (const BackendSensor &sensor : held.value())
+            QVERIFY(runTask(sensors.deleteSensor(sensor.id), slow).isSuccess());
+        _app->window.resize(wideWindow);
+        widget_helpers::settle();
+    }
+
+    // North Greenhouse's air temperature chart, from its card: its sensor settings list the
+    // section's temperature sensors, which the inner page then holds, and the grower closes
+    // the dialog and the chart. (No picker is in reach while the dialog is open: its barrier,
+    // and then the chart's overlay, take a tap beside them.)
+    void lookAtTheSensorsOfAChart(const QString &left, QStringList &names)
+    {
+        QVERIFY(_session->openInnerPage(left, InnerPageController::indicators));
+        GroupSensorChartPage *chart = chartFromCard(_app->window, QStringLiteral("air_temperature"));
+        QVERIFY2(chart, "the chart with its sensor settings button did not come");
+        QWidget *settings = shownNamed(*chart, QStringLiteral("sensorSettingsButton"));
+        QTest::mouseClick(settings, Qt::LeftButton, {}, settings->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(settingsDialogOf(*chart).detaches > 0, slow);
+        for (const BackendSensor &sensor : registry().find<InnerGrowingAreaPageController>()->indicators().sectionSensors.value()) {
+            QVERIFY(settingsDialogOf(*chart).texts.contains(sensor.name));
+            names.append(sensor.name);
+        }
+        QVERIFY(!names.isEmpty());
+        auto *dialog = qobject_cast<DialogFrame *>(chart->settingsDialog()->content());
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton, {}, dialog->closeButton()->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(!settingsDialogOf(*chart).open, slow);
+        QWidget *close = shownNamed(*chart, QStringLiteral("closeChartButton"));
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(!shown<GroupSensorChartPage>(_app->window), slow);
+    }
+
+    // In the area opened the grower opens another indicator's chart and its sensor settings
+    // while the section's sensors come a while later: the dialog names that indicator and
+    // that area and lists none of the sensors the area left had there, and then only the
+    // chart's own; nothing is detached.
+    void sensorSettingsListTheChartsOwn(const QString &openedId, const QStringList &leftNames)
+    {
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        const QString code = QStringLiteral("air_humidity");
+        GroupSensorChartPage *chart = chartFromCard(_app->window, code);
+        QVERIFY2(chart, "the chart with its sensor settings button did not come");
+        const SensorsRepository sensors{SensorsProvider(ApiClient::instance().httpClient())};
+        const auto own = runTask(sensors.retrieveSensorsSection(code, inner->selectedSection.value()->id), slow);
+        QVERIFY(own.isSuccess() && !own.value().isEmpty());
+        const int detaches = _backend->requestsLogged("DELETE", QStringLiteral("/scada/api/v1/sensors/{}"));
+        {
+            FaultControl faults(*_backend);
+            QVERIFY(faults.place({.method = "GET", .path = QStringLiteral("/scada/api/v1/sections/{}/sensors"),
+                                  .fault = QStringLiteral("delay"), .delayMs = 2000, .count = 1}));
+        }
+        QWidget *settings = shownNamed(*chart, QStringLiteral("sensorSettingsButton"));
+        QTest::mouseClick(settings, Qt::LeftButton, {}, settings->rect().center());
+        const QString symbol = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
+        const QString title = translate(QStringLiteral("sensor_settings_title")) + QStringLiteral(". ") + IndicatorHelper::getTitle(code)
+                              + (symbol.isEmpty() ? QString() : u' ' + symbol) + QStringLiteral(". ")
+                              + areaNameOf(_session->menu(), openedId);
+        QTRY_VERIFY_WITH_TIMEOUT(settingsDialogOf(*chart).open, slow);
+        const SettingsDialogShows waiting = settingsDialogOf(*chart);
+        QVERIFY2(waiting.texts.contains(title), qPrintable(waiting.texts.join(u'|')));
+        QCOMPARE(waiting.detaches, 0);
+        for (const QString &name : leftNames)
+            QVERIFY2(!waiting.texts.contains(name), qPrintable(name));
+        QTRY_COMPARE_WITH_TIMEOUT(settingsDialogOf(*chart).detaches, int(own.value().size()), slow);
+        const SettingsDialogShows listed = settingsDialogOf(*chart);
+        QVERIFY2(listed.texts.contains(title), qPrintable(listed.texts.join(u'|')));
+        for (const BackendSensor &sensor : own.value())
+            QVERIFY2(listed.texts.contains(sensor.name), qPrintable(sensor.name));
+        for (const QString &name : leftNames)
+            QVERIFY2(!listed.texts.contains(name), qPrintable(name));
+        auto *dialog = qobject_cast<DialogFrame *>(chart->settingsDialog()->content());
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton, {}, dialog->closeButton()->rect().center());
+        QWidget *close = shownNamed(*chart, QStringLiteral("closeChartButton"));
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(!shown<GroupSensorChartPage>(_app->window), slow);
+        QCOMPARE(_backend->requestsLogged("DELETE", QStringLiteral("/scada/api/v1/sensors/{}")), detaches);
+    }
+
 private slots:
-    // The grower switches the growing area with the picker of the techmap tab while something
-    // started for the area is open or on its way: nothing of the old area acts on the new one.
+    // The grower switches the growing area with a picker while something started for the area
+    // is open or on its way: nothing of the old area acts on the new one.
     void switchingTheAreaLeavesNothingOfTheOld_data()
     {
         QTest::addColumn<QString>("running");
-        QTest::newRow("the map editor open") << QStringLiteral("editor");
-        QTest::newRow("a next-stage dialog being prepared") << QStringLiteral("next stage");
-        QTest::newRow("a weather-service save on its way") << QStringLiteral("weather");
-        QTest::newRow("a variety search's next page asked while a new text waits") << QStringLiteral("variety");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("the map editor open") << QStringLiteral("editor") << northGreenhouse;
+        QTest::newRow("a next-stage dialog being prepared") << QStringLiteral("next stage") << northGreenhouse;
+        QTest::newRow("a weather-service save on its way") << QStringLiteral("weather") << northGreenhouse;
+        QTest::newRow("a variety search's next page asked while a new text waits") << QStringLiteral("variety") << northGreenhouse;
+        // Herb Grow Box has no registry to begin with.
+        QTest::newRow("a registry being created") << QStringLiteral("registry") << herbGrowBox;
+        QTest::newRow("the free sensors of the add-sensor page being loaded") << QStringLiteral("free sensors") << northGreenhouse;
+        QTest::newRow("the sensor settings dialog of the indicator chart") << QStringLiteral("sensor settings") << northGreenhouse;
     }
 
     void switchingTheAreaLeavesNothingOfTheOld()
     {
         QFETCH(QString, running);
-        const QString left = QStringLiteral("North Greenhouse");
-        const QString opened = QStringLiteral("Herb Grow Box");
+        QFETCH(QString, left);
+        const QString opened = left == northGreenhouse ? herbGrowBox : northGreenhouse;
+        const QString leftId = _session->areaId(left);
+        const QString openedId = _session->areaId(opened);
         _app->window.resize(wideWindow);
         widget_helpers::settle();
         InnerGrowingAreaPageController *inner = nullptr;
+        QElapsedTimer held; // since the request whose answer is held went out
+        const int creations = _backend->requestsLogged("POST", QStringLiteral("/farm/api/v1/registries"));
+        std::optional<SpareUnitAttached> spare;
+        QStringList leftSensors;
         if (running == u"editor") {
             QVERIFY(_session->openFirstMap()); // North Greenhouse's
             inner = registry().find<InnerGrowingAreaPageController>();
@@ -1207,8 +1582,14 @@ private slots:
             inner = _session->openInnerPage(left, InnerPageController::techmap);
             QVERIFY(inner);
             searchWithANewTextWhileANextPageIsAsked();
-            if (QTest::currentTestFailed())
-                return;
+        } else if (running == u"registry") {
+            createARegistryThenSwitch(left, held);
+        } else if (running == u"free sensors") {
+            spare.emplace(openedId);
+            QVERIFY2(spare->attached(), "the spare unit was not attached to the area to open");
+            leaveTheAddSensorPageWhileItLoads(left, held);
+        } else if (running == u"sensor settings") {
+            lookAtTheSensorsOfAChart(left, leftSensors);
         } else {
             inner = _session->openInnerPage(left, InnerPageController::techmap);
             QVERIFY(inner);
@@ -1221,11 +1602,22 @@ private slots:
             QTest::mouseClick(card->bottom()->stageButton(), Qt::LeftButton, {}, card->bottom()->stageButton()->rect().center());
             QTRY_VERIFY_WITH_TIMEOUT(card->bottom()->stageButton()->isLoading(), slow);
         }
-        const QString openedId = _session->areaId(opened);
+        if (QTest::currentTestFailed())
+            return;
+        if (!inner)
+            inner = registry().find<InnerGrowingAreaPageController>();
         QVERIFY(_session->switchArea(_app->window, opened));
         QTRY_VERIFY_WITH_TIMEOUT(inner->currentGrowingAreaIdOrEmpty() == openedId && !inner->isPageLoading.value()
                                      && !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(),
                                  slow);
+        if (running == u"registry")
+            registryOfTheOpenedAreaStays(leftId, openedId, held, creations);
+        else if (running == u"free sensors")
+            addSensorPageOffersTheOpenedAreasOwn(*spare, held);
+        else if (running == u"sensor settings")
+            sensorSettingsListTheChartsOwn(openedId, leftSensors);
+        if (QTest::currentTestFailed())
+            return;
         registry().find<InnerPageController>()->onTabClick(InnerPageController::techmap);
         widget_helpers::settle();
         const QStringList codes = inner->indicators().meteoIndicators.value();

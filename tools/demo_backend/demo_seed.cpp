@@ -678,7 +678,9 @@ private:
                                                        {QStringLiteral("device_name"), QStringLiteral("Drip irrigation line")},
                                                        {QStringLiteral("output_only"), true}}}}});
         // Two more units of the farm, attached nowhere, so the attach flow of another growing
-        // area has a choice: one online with a free zone, one offline.
+        // area has a choice: one online with a free zone, one offline. The online one has a
+        // probe of its own, so an area it is attached to offers another free sensor than
+        // North Greenhouse.
         const QString spareId = _id(QStringLiteral("control-unit/2"));
         _store.put(kind::controlUnit, spareId, _farm,
                    QJsonObject{{QStringLiteral("id"), spareId},
@@ -689,7 +691,11 @@ private:
                                {QStringLiteral("zones"),
                                 QJsonArray{QJsonObject{{QStringLiteral("id"), _id(QStringLiteral("control-unit/2/zone/1"))},
                                                        {QStringLiteral("name"), QStringLiteral("Propagation bench")}}}},
-                               {QStringLiteral("devices"), QJsonArray{}}});
+                               {QStringLiteral("devices"),
+                                QJsonArray{QJsonObject{{QStringLiteral("device_id"), _id(QStringLiteral("control-unit/2/device/probe"))},
+                                                       {QStringLiteral("device_name"), QStringLiteral("Bench probe")},
+                                                       {QStringLiteral("device_element_id"), _id(QStringLiteral("control-unit/2/element/probe"))},
+                                                       {QStringLiteral("device_element_name"), QStringLiteral("Input 1")}}}}});
         const QString offlineId = _id(QStringLiteral("control-unit/3"));
         _store.put(kind::controlUnit, offlineId, _farm,
                    QJsonObject{{QStringLiteral("id"), offlineId},

@@ -216,21 +216,22 @@ GrowingAreaIndicatorCardWeb::GrowingAreaIndicatorCardWeb(InnerGrowingAreaPageCon
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     if (IndicatorHelper::isFormulaBased(code)) {
-        buttons->addWidget(cardButton(IndicatorIcons::chart, translate(QStringLiteral("chart")),
-                                      [owner, code] {
-                                          if (owner)
-                                              owner->navigation().getToCalculatedIndicatorChartPageWeb(code);
-                                      },
-                                      this));
+        _chart = cardButton(IndicatorIcons::chart, translate(QStringLiteral("chart")),
+                            [owner, code] {
+                                if (owner)
+                                    owner->navigation().getToCalculatedIndicatorChartPageWeb(code);
+                            },
+                            this);
+        buttons->addWidget(_chart);
     } else {
-        buttons->addWidget(cardButton(IndicatorIcons::chart, translate(QStringLiteral("chart")),
-                                      [owner, code] {
-                                          if (owner)
-                                              launch(owner->navigation().openGroupSensorChartPageWeb(code),
-                                                     QStringLiteral("IndicatorCard.openGroupSensorChartPageWeb"));
-                                      },
-                                      this),
-                           1);
+        _chart = cardButton(IndicatorIcons::chart, translate(QStringLiteral("chart")),
+                            [owner, code] {
+                                if (owner)
+                                    launch(owner->navigation().openGroupSensorChartPageWeb(code),
+                                           QStringLiteral("IndicatorCard.openGroupSensorChartPageWeb"));
+                            },
+                            this);
+        buttons->addWidget(_chart, 1);
         buttons->addWidget(cardButton({}, translate(QStringLiteral("manually")),
                                       [owner, code] {
                                           if (owner)

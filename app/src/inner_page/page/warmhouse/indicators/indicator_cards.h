@@ -59,6 +59,8 @@ public:
 
     const QString &code() const { return _code; }
     IndicatorValueBlockWeb *valueBlock() const { return _value; }
+    // The button that opens the indicator's chart.
+    QWidget *chartButton() const { return _chart; }
     // Shows the indicator's value as it is now; only the value block changes, and only when
     // what it shows does, so the card's buttons and the bubble stay under the pointer.
     void showValue(const IndicatorCardRules::ValueBlockInput &input, const DateTime &now);
@@ -70,6 +72,7 @@ private:
     QString _code;
     QVBoxLayout *_column;
     IndicatorValueBlockWeb *_value;
+    QWidget *_chart = nullptr;
 };
 
 // "All charts" with its arrow: the section sensors' chart on the narrow sensors sub-page,
