@@ -659,7 +659,6 @@ QString shownText(QWidget *field)
     return editorText(field);
 }
 
-const QString herbGrowBox = QStringLiteral("Herb Grow Box");
 const QString rooftop = QStringLiteral("Rooftop City Farm");
 const QString phProbe = QStringLiteral("Calibrate the pH probe");
 const QString maria = QStringLiteral("maria.ortega@example.com");
