@@ -1,6 +1,7 @@
 // The task detail against a backend on 127.0.0.1 and the manual clock: the inline save's
 // debounce, one save at a time and the re-request, the author it sends, the photo sync, tasks saved
-// elsewhere, a reply meeting newer edits, closing with unsent edits, and deleting.
+// elsewhere, a reply meeting newer edits, closing with unsent edits, a sheet opened again during
+// a save, and deleting.
 
 #include "../day_tasks/day_tasks_fixture.h"
 #include "test_main.h"
@@ -79,6 +80,20 @@ struct TaskDetailFixture : DayTasksFixture {
         clock.advance(250ms);
         if (!QTest::qWaitFor([this] { return count("PUT", taskPath) == 1; }))
             return nullptr;
+        return detail;
+    }
+
+    // The sheet opened again from the journal, on the task as the journal lists it now.
+    TaskDetailPageController *reopen()
+    {
+        registry().remove<TaskDetailPageController>({}, Removal::Forced);
+        const std::optional<Task> listed = journalTask(QStringLiteral("t1"));
+        if (!listed)
+            return nullptr;
+        RetryOptions once;
+        once.maxAttempts = 1;
+        detail = registry().put(std::make_unique<TaskDetailPageController>(
+            TaskDetailArguments{.task = *listed, .sideSheet = true, .journal = journal, .retryOptions = once}));
         return detail;
     }
 
@@ -328,8 +343,8 @@ private slots:
         QCOMPARE(_f->lastBody("PUT", taskPath).value("instruction").toString(), QStringLiteral("Water later"));
     }
 
-    // Closing the sheet sends the edit still waiting for its pause; the reply reaches the
-    // journal although the detail is gone.
+    // Closing the sheet during the pause sends the edit at once, and once; the reply reaches
+    // the journal although the detail is gone.
     void closingSendsThePendingEdit()
     {
         backend().on("PUT", taskPath, reply(200, taskWith("Last words")));
@@ -340,6 +355,9 @@ private slots:
         QTRY_COMPARE(_f->count("PUT", taskPath), 1);
         QTRY_COMPARE(_f->journalTask("t1")->description, QStringLiteral("Last words"));
         QCOMPARE(_f->dayListTask("t1")->description, QStringLiteral("Last words"));
+        _f->clock.advance(250ms); // where the pause would have ended: sent once only
+        QTest::qWait(50);
+        QCOMPARE(_f->count("PUT", taskPath), 1);
     }
 
     // Closing the sheet while a save runs, with the text typed on since: the newer text is sent
@@ -356,6 +374,30 @@ private slots:
         QTRY_COMPARE(_f->count("PUT", taskPath), 2);
         QCOMPARE(_f->lastBody("PUT", taskPath).value("description").toString(), QStringLiteral("one two"));
         QTRY_COMPARE(_f->journalTask("t1")->description, QStringLiteral("one two"));
+        QTest::qWait(100);
+        QCOMPARE(_f->count("PUT", taskPath), 2);
+    }
+
+    // Closed during a save with newer text typed, and opened again at once: the sheet starts
+    // from what the journal holds, shows the save still running and follows both replies;
+    // nothing is sent twice.
+    void reopenedSheetJoinsTheRunningSave()
+    {
+        auto *detail = _f->openWithSaveRunning(QStringLiteral("one"), QStringLiteral("one two"));
+        QVERIFY(detail);
+        detail->description = QStringLiteral("one two");
+        detail = _f->reopen();
+        QVERIFY(detail);
+        QCOMPARE(detail->description.value(), QStringLiteral("Task t1"));
+        QVERIFY(detail->isSaving.value());
+        QTRY_COMPARE(_f->count("PUT", taskPath), 2);
+        QCOMPARE(_f->lastBody("PUT", taskPath).value("description").toString(), QStringLiteral("one two"));
+        QTRY_VERIFY(!detail->isSaving.value());
+        QCOMPARE(detail->description.value(), QStringLiteral("one two"));
+        QCOMPARE(detail->task.value().description, QStringLiteral("one two"));
+        QCOMPARE(_f->journalTask("t1")->description, QStringLiteral("one two"));
+        QVERIFY(detail->savedVisible.value());
+        _f->clock.advance(250ms);
         QTest::qWait(100);
         QCOMPARE(_f->count("PUT", taskPath), 2);
     }

@@ -118,6 +118,8 @@ void JournalPageController::onInit()
 void JournalPageController::onClose()
 {
     cancelActiveTaskRequests(closeReason);
+    // What a closed detail sheet left waiting goes now; each save still lands in the lists.
+    _taskSaveLanes.flushAll();
     _sectionsNotifier = {};
     _taskSearchNotifier = {};
     _notesNotifier = {};

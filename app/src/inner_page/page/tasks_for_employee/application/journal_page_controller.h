@@ -8,6 +8,7 @@
 #include "common/widgets/text/text_editing_controller.h"
 #include "inner_page/page/tasks_for_employee/application/executor_picker_state.h"
 #include "platform/async/retry.h"
+#include "platform/async/save_lane.h"
 #include "platform/controllers/controller.h"
 #include "platform/http/cancel_token.h"
 
@@ -125,6 +126,10 @@ public:
     void addNote(const NoteModel &note);
     void applyNotesFilter();
 
+    // The saves of the tasks that detail sheets edited, by task: a sheet hands its lanes over
+    // here when it closes, and one opened again on the task joins the saves still running.
+    SaveLanes &taskSaveLanes() { return _taskSaveLanes; }
+
     // --- navigation ---
     QCoro::Task<> toNoteInnerPage();
     QCoro::Task<> toAddTaskPage();
@@ -180,4 +185,5 @@ private:
     QPropertyNotifier _taskSearchNotifier;
     QPropertyNotifier _notesNotifier;
     QPropertyNotifier _notesSearchNotifier;
+    SaveLanes _taskSaveLanes;
 };

@@ -96,40 +96,101 @@ void spreadSaved(const TaskUpdateResult &saved)
             journal->updateTask(saved.copiedTask.value_or(saved.task));
         if (TaskForDayPageController *day = registeredDayList())
             day->updateTask(saved.copiedTask.value_or(saved.task));
+        if (detailRegistry().isRegistered<TaskDetailPageController>())
+            detailRegistry().find<TaskDetailPageController>()->applyUpdateResult(saved);
     }
 }
 
-void spreadPhotos(const Task &withPhotos)
+// The task as the journal lists it now (a save may have changed its texts since the photo
+// request was made), with the photos the backend answered.
+void spreadPhotos(const QString &taskId, const QList<TaskPhoto> &stored)
 {
-    if (JournalPageController *journal = detailJournal())
-        journal->updateTask(withPhotos);
+    JournalPageController *journal = detailJournal();
+    if (!journal)
+        return;
+    const QList<Task> listed = journal->tasks.value();
+    const auto found = std::find_if(listed.cbegin(), listed.cend(), [&](const Task &task) { return task.id == taskId; });
+    if (found == listed.cend())
+        return;
+    Task::Changes changes;
+    changes.photos = stored;
+    const Task withPhotos = found->copyWith(changes);
+    journal->updateTask(withPhotos);
     if (TaskForDayPageController *day = registeredDayList())
         day->updateTask(withPhotos);
 }
 
-// A save that was still pending when the sheet closed: it runs to its end on its own.
-QCoro::Task<> saveDetached(TasksRepository tasks, QString id, TaskCreate body)
+QString saveLaneKey(const QString &taskId)
 {
-    auto pending = tasks.updateTask(std::move(id), std::move(body));
-    const auto result = co_await std::move(pending);
-    if (result.isSuccess())
-        spreadSaved(result.value());
-    else if (!isCancelledTaskRequest(result.failure()))
-        (void)showAnimatedContainer(false);
+    return QStringLiteral("task:") + taskId;
 }
 
-QCoro::Task<> syncPhotosDetached(TasksRepository tasks, Task shown, QStringList kept, QList<UniversalFile> files)
+QString photoLaneKey(const QString &taskId)
 {
-    QString id = shown.id;
-    auto pending = tasks.updateTaskImages(std::move(id), std::move(kept), std::move(files));
-    const auto result = co_await std::move(pending);
-    if (result.isSuccess()) {
-        Task::Changes changes;
-        changes.photos = result.value();
-        spreadPhotos(shown.copyWith(changes));
-    } else if (!isCancelledTaskRequest(result.failure())) {
-        (void)showAnimatedContainer(false);
-    }
+    return QStringLiteral("taskPhotos:") + taskId;
+}
+
+// One save. `target` is the task the lane saves: the copy, once a reply made one.
+QCoro::Task<Result<TaskUpdateResult, TaskFailure>> sendTaskEdit(TasksRepository tasks, std::shared_ptr<QString> target,
+                                                                TaskDetailEdit edit)
+{
+    if (!edit.body)
+        co_return Failure<TaskFailure>{TaskFailure(TaskFailureKind::serverError, edit.unsendable)};
+    TaskCreate body = std::move(*edit.body);
+    body.id = *target;
+    auto pending = tasks.updateTask(*target, std::move(body));
+    co_return co_await std::move(pending);
+}
+
+QCoro::Task<Result<QList<TaskPhoto>, TaskFailure>> sendTaskPhotos(TasksRepository tasks, TaskPhotosEdit edit)
+{
+    auto pending = tasks.updateTaskImages(edit.taskId, TaskFormRules::keptUrlsOf(edit.form), TaskFormRules::newFilesOf(edit.form));
+    co_return co_await std::move(pending);
+}
+
+// The owner's side of a task's saves: every reply reaches the journal and the day list, also
+// after the sheet closed; a reply that made a copy turns the lanes to the copy.
+std::shared_ptr<TaskDetailSaveLane> makeSaveLane(TasksRepository tasks, QPointer<JournalPageController> journal, QString taskId)
+{
+    const auto target = std::make_shared<QString>(std::move(taskId));
+    TaskDetailSaveLane::Road road;
+    road.send = [tasks, target](TaskDetailEdit edit) { return sendTaskEdit(tasks, target, std::move(edit)); };
+    road.stored = [](const Result<TaskUpdateResult, TaskFailure> &reply) { return reply.isSuccess(); };
+    road.answered = [target, journal](const TaskDetailEdit &, const Result<TaskUpdateResult, TaskFailure> &reply, bool) {
+        if (reply.isFailure())
+            return;
+        if (const std::optional<Task> &copy = reply.value().copiedTask; copy && copy->id != *target) {
+            if (journal) {
+                journal->taskSaveLanes().rename(saveLaneKey(*target), saveLaneKey(copy->id));
+                journal->taskSaveLanes().rename(photoLaneKey(*target), photoLaneKey(copy->id));
+            }
+            *target = copy->id;
+        }
+        spreadSaved(reply.value());
+    };
+    // No header says "not saved" any more.
+    road.unheard = [](const TaskDetailEdit &, const Result<TaskUpdateResult, TaskFailure> &reply, bool) {
+        if (reply.isFailure() && !isCancelledTaskRequest(reply.failure()))
+            (void)showAnimatedContainer(false);
+    };
+    return TaskDetailSaveLane::create(TaskDetailPageController::saveDelay, std::move(road), QStringLiteral("task detail save"));
+}
+
+// A failed photo request is told by the overlay only, the sheet open or not.
+std::shared_ptr<TaskPhotosLane> makePhotoLane(TasksRepository tasks)
+{
+    TaskPhotosLane::Road road;
+    road.send = [tasks](TaskPhotosEdit edit) { return sendTaskPhotos(tasks, std::move(edit)); };
+    road.stored = [](const Result<QList<TaskPhoto>, TaskFailure> &reply) { return reply.isSuccess(); };
+    road.answered = [](const TaskPhotosEdit &sent, const Result<QList<TaskPhoto>, TaskFailure> &reply, bool) {
+        if (reply.isSuccess()) {
+            spreadPhotos(sent.taskId, reply.value());
+        } else if (!isCancelledTaskRequest(reply.failure())) {
+            qCWarning(lcTaskDetail) << "photo sync failed";
+            (void)showAnimatedContainer(false);
+        }
+    };
+    return TaskPhotosLane::create(TaskDetailPageController::photoSyncDelay, std::move(road), QStringLiteral("task detail photos"));
 }
 
 } // namespace
@@ -158,13 +219,19 @@ void TaskDetailPageController::onInit()
     _hasTask = true;
     task = *given;
     taskSnapshot = given->toCreateObject();
-    if (_sideSheet)
+    if (_sideSheet) {
         fillForm(*taskSnapshot, std::nullopt, std::nullopt);
+        joinLanes();
+    }
     _watchers.push_back(photos.addNotifier([this] {
         if (_sideSheet)
             scheduleImagesSync();
     }));
+    // The photos shown at opening are the stored ones: nothing to send, and a photo change a
+    // closed sheet left waiting on the lane stays as it is.
+    _applyingRemoteUpdate = true;
     photos = given->photos;
+    _applyingRemoteUpdate = false;
 }
 
 void TaskDetailPageController::onClose()
@@ -173,38 +240,46 @@ void TaskDetailPageController::onClose()
     if (_dialog && !_dialog->isClosed())
         _dialog->close();
     _savedTimer.reset();
-    if (!_sideSheet || !_hasTask) {
-        _saveTimer.reset();
-        _imageSyncTimer.reset();
+    if (!_lane)
         return;
-    }
-    // What the user changed is not lost with the sheet: a pending save or photo change is sent
-    // by a step that outlives the controller. A running save is left to finish and sends the
-    // change after its reply, so the older text can never land after the newer one.
-    const bool savePending = _saveTimer && _saveTimer->isActive();
-    _saveTimer.reset();
-    if ((savePending || formDiffersFromSent()) && !errorVisible.value()) {
+    // What the user changed is not lost with the sheet: the change still waiting, or typed
+    // into the focused field, goes to the lane, which sends it (after the save in flight, if
+    // any) and hands every reply to the journal. Leaving the error state drops it.
+    if (errorVisible.value()) {
+        _lane->discard();
+    } else if (_lane->waitingEdit() || formDiffersFromSent()) {
         try {
-            TaskCreate body = buildTaskCreate();
-            if (_saveBusy && _afterFlight)
-                *_afterFlight = std::move(body);
-            else
-                launch(saveDetached(repository(), task.value().id, std::move(body)), QStringLiteral("task detail save on close"));
+            _lane->edit(TaskDetailEdit{.body = buildTaskCreate()});
         } catch (const std::exception &error) {
             qCWarning(lcTaskDetail) << "the pending save could not be built:" << error.what();
         }
     }
-    const bool photosPending = _imageSyncTimer && _imageSyncTimer->isActive();
-    _imageSyncTimer.reset();
-    if (photosPending && taskSnapshot && taskSnapshot->id && !taskSnapshot->id->isEmpty()) {
-        const QStringList kept = TaskFormRules::keptUrlsOf(photos.value());
-        const QList<UniversalFile> files = TaskFormRules::newFilesOf(photos.value());
-        if (!files.isEmpty() || kept != TaskFormRules::keptUrlsOf(task.value().photos)) {
-            if (_imageSyncCancelToken)
-                _imageSyncCancelToken->cancel(QStringLiteral("New images sync requested"));
-            launch(syncPhotosDetached(repository(), task.value(), kept, files), QStringLiteral("task detail photos on close"));
-        }
-    }
+    _lane->handOver();
+    _photoLane->handOver();
+}
+
+void TaskDetailPageController::joinLanes()
+{
+    const QString id = task.value().id;
+    JournalPageController *journal = _journal ? _journal.data() : detailJournal();
+    const QPointer<JournalPageController> owner(journal);
+    const TasksRepository tasks = repository();
+    auto makeSave = [&] { return makeSaveLane(tasks, owner, id); };
+    auto makePhotos = [&] { return makePhotoLane(tasks); };
+    _lane = journal ? journal->taskSaveLanes().lane<TaskDetailSaveLane>(saveLaneKey(id), makeSave) : makeSave();
+    _photoLane = journal ? journal->taskSaveLanes().lane<TaskPhotosLane>(photoLaneKey(id), makePhotos) : makePhotos();
+    _lane->watch(this, {.started = [this](const TaskDetailEdit &sent) { saveStarted(sent); },
+                        .answered = [this](const TaskDetailEdit &sent, const Result<TaskUpdateResult, TaskFailure> &reply,
+                                           bool newerWaiting) { saveAnswered(sent, reply, newerWaiting); }});
+    _photoLane->watch(this, {.started =
+                                 [this](const TaskPhotosEdit &sent) {
+                                     isSaving = true;
+                                     photosUploading = !TaskFormRules::newFilesOf(sent.form).isEmpty();
+                                 },
+                             .answered = [this](const TaskPhotosEdit &sent, const Result<QList<TaskPhoto>, TaskFailure> &reply,
+                                                bool newerWaiting) { photosAnswered(sent, reply, newerWaiting); }});
+    // A sheet opened again while its task is still being saved shows that save.
+    isSaving = _lane->isSending() || _photoLane->isSending();
 }
 
 TasksRepository TaskDetailPageController::repository() const
@@ -447,89 +522,61 @@ TaskCreate TaskDetailPageController::buildTaskCreate() const
 
 // --- saving ---
 
+TaskDetailEdit TaskDetailPageController::editOfForm() const
+{
+    try {
+        return TaskDetailEdit{.body = buildTaskCreate()};
+    } catch (const std::exception &error) {
+        qCWarning(lcTaskDetail) << "save failed:" << error.what();
+        return TaskDetailEdit{.unsendable = QString::fromUtf8(error.what())};
+    }
+}
+
 void TaskDetailPageController::updateTaskRequest()
 {
-    if (isClosed())
+    // The newest form replaces the one waiting; a save that runs is not called off, the form
+    // waits behind it: one request at a time.
+    if (isClosed() || !_lane)
         return;
-    _saveTimer.reset();
-    // A save that runs is not called off: the change waits behind it (its run finds the save
-    // busy, and the save's end asks again), one request at a time.
-    QPointer<TaskDetailPageController> self(this);
-    _saveTimer = Clock::instance().startSingleShot(saveDelay, [self] {
-        if (self && !self->isClosed())
-            launch(self->runSave(), QStringLiteral("task detail save"));
-    });
+    _editedHere = true;
+    _lane->edit(editOfForm());
 }
 
 void TaskDetailPageController::retrySave()
 {
-    if (isSaving.value())
+    if (isSaving.value() || !_lane)
         return;
     errorVisible = false;
-    updateTaskRequest();
+    if (!_lane->retry())
+        updateTaskRequest();
 }
 
-QCoro::Task<> TaskDetailPageController::runSave()
+void TaskDetailPageController::saveStarted(const TaskDetailEdit &sent)
 {
-    if (_saveBusy)
-        co_return;
-    const auto alive = aliveGuard();
-    _saveBusy = true;
-    const int generation = ++_saveGeneration;
+    ++_saveGeneration;
+    // What a reply may replace is what this form sent; a save that a closed sheet left (this
+    // one opened again during it) is measured against the task shown instead.
+    _sent = _editedHere ? sent.body : std::nullopt;
     errorVisible = false;
     isSaving = true;
-    const bool wide = CustomSizeSelection::isMoreThen550();
-    bool failed = false;
-    try {
-        TaskCreate body = buildTaskCreate();
-        _sent = body;
-        const QString id = task.value().id;
-        const auto afterFlight = std::make_shared<std::optional<TaskCreate>>();
-        _afterFlight = afterFlight;
-        const TasksRepository tasks = repository();
-        auto pending = tasks.updateTask(id, std::move(body));
-        const auto result = co_await std::move(pending);
-        if (!alive()) {
-            if (result.isSuccess())
-                spreadSaved(result.value());
-            // The sheet closed with a newer change: sent now, to the copy the reply made, if any.
-            if (*afterFlight) {
-                const QString target = result.isSuccess() && result.value().copiedTask ? result.value().copiedTask->id : id;
-                launch(saveDetached(tasks, target, std::move(**afterFlight)), QStringLiteral("task detail save after close"));
-            }
-            co_return;
-        }
-        if (result.isSuccess()) {
-            try {
-                SyncUpdatedTaskUseCase().call(result.value());
-            } catch (const std::exception &error) {
-                qCWarning(lcTaskDetail) << "spreading the saved task failed:" << error.what();
-                updateTask(result.value().copiedTask.value_or(result.value().task));
-            }
-            if (generation == _saveGeneration) {
-                if (wide)
-                    showTaskEditedThrottled();
-                setSavedVisible();
-            }
-        } else if (generation == _saveGeneration && !isCancelledTaskRequest(result.failure())) {
-            failed = true;
-        }
-    } catch (const std::exception &error) {
-        qCWarning(lcTaskDetail) << "save failed:" << error.what();
-        failed = generation == _saveGeneration;
-    }
-    if (!alive())
-        co_return;
-    if (failed) {
+}
+
+void TaskDetailPageController::saveAnswered(const TaskDetailEdit &, const Result<TaskUpdateResult, TaskFailure> &reply,
+                                            bool newerWaiting)
+{
+    // The lists and this sheet have the reply by now (the lane's owner spread it).
+    _sent.reset();
+    if (reply.isSuccess()) {
+        if (CustomSizeSelection::isMoreThen550())
+            showTaskEditedThrottled();
+        setSavedVisible();
+    } else if (!isCancelledTaskRequest(reply.failure())) {
         (void)showAnimatedContainer(false);
         setErrorVisible();
     }
-    if (generation == _saveGeneration)
-        isSaving = false;
-    _saveBusy = false;
-    _afterFlight.reset();
-    _sent.reset();
-    if (generation == _saveGeneration && _sideSheet && hasUnsavedChanges() && !errorVisible.value())
+    isSaving = false;
+    // Text typed on in the focused field since is sent too, unless a newer form waits anyway.
+    if (!newerWaiting && _sideSheet && hasUnsavedChanges() && !errorVisible.value())
         updateTaskRequest();
 }
 
@@ -564,63 +611,36 @@ void TaskDetailPageController::showTaskEditedThrottled()
 
 void TaskDetailPageController::scheduleImagesSync()
 {
-    if (!taskSnapshot || _applyingRemoteUpdate || isClosed())
+    if (!taskSnapshot || !taskSnapshot->id || taskSnapshot->id->isEmpty() || _applyingRemoteUpdate || isClosed() || !_photoLane)
         return;
-    _imageSyncTimer.reset();
-    if (_imageSyncCancelToken)
-        _imageSyncCancelToken->cancel(QStringLiteral("New images sync requested"));
-    QPointer<TaskDetailPageController> self(this);
-    _imageSyncTimer = Clock::instance().startSingleShot(photoSyncDelay, [self] {
-        if (self && !self->isClosed() && !self->_imageSyncRunning)
-            launch(self->syncImagesToServer(), QStringLiteral("task detail photos"));
-    });
+    const QList<TaskPhoto> form = photos.value();
+    // The shown task's photos are what the backend holds only while no photo request runs.
+    const bool unchanged = TaskFormRules::newFilesOf(form).isEmpty()
+        && TaskFormRules::keptUrlsOf(form) == TaskFormRules::keptUrlsOf(task.value().photos);
+    if (unchanged && !_photoLane->isSending()) {
+        _photoLane->discard();
+        return;
+    }
+    _photoLane->edit(TaskPhotosEdit{.taskId = *taskSnapshot->id, .form = form});
 }
 
-QCoro::Task<> TaskDetailPageController::syncImagesToServer()
+void TaskDetailPageController::photosAnswered(const TaskPhotosEdit &sent, const Result<QList<TaskPhoto>, TaskFailure> &reply,
+                                              bool newerWaiting)
 {
-    if (!taskSnapshot || !taskSnapshot->id || taskSnapshot->id->isEmpty())
-        co_return;
-    const QStringList kept = TaskFormRules::keptUrlsOf(photos.value());
-    const QList<UniversalFile> files = TaskFormRules::newFilesOf(photos.value());
-    if (files.isEmpty() && kept == TaskFormRules::keptUrlsOf(task.value().photos))
-        co_return;
-    const auto alive = aliveGuard();
-    _imageSyncRunning = true;
-    isSaving = true;
-    photosUploading = !files.isEmpty();
-    CancelToken token;
-    _imageSyncCancelToken = token;
-    const Task shown = task.value();
-    const bool wide = CustomSizeSelection::isMoreThen550();
-    const TasksRepository tasks = repository();
-    auto pending = tasks.updateTaskImages(*taskSnapshot->id, kept, files, token);
-    const auto result = co_await std::move(pending);
-    if (!alive()) {
-        if (result.isSuccess()) {
-            Task::Changes changes;
-            changes.photos = result.value();
-            spreadPhotos(shown.copyWith(changes));
-        }
-        co_return;
-    }
-    if (result.isSuccess()) {
+    if (reply.isSuccess() && sent.taskId == task.value().id) {
         _applyingRemoteUpdate = true;
-        photos = result.value();
+        // The sent photos become the stored ones, unless the photos changed since.
+        if (!newerWaiting && photos.value() == sent.form)
+            photos = reply.value();
         Task::Changes changes;
-        changes.photos = result.value();
+        changes.photos = reply.value();
         task = task.value().copyWith(changes);
-        spreadPhotos(task.value());
-        if (wide)
+        _applyingRemoteUpdate = false;
+        if (CustomSizeSelection::isMoreThen550())
             showTaskEditedThrottled();
-    } else if (!isCancelledTaskRequest(result.failure())) {
-        qCWarning(lcTaskDetail) << "photo sync failed";
-        (void)showAnimatedContainer(false);
     }
     isSaving = false;
     photosUploading = false;
-    _imageSyncRunning = false;
-    _applyingRemoteUpdate = false;
-    _imageSyncCancelToken.reset();
 }
 
 // --- the shown task changed ---
@@ -831,6 +851,11 @@ QCoro::Task<> TaskDetailPageController::deleteTask(std::function<void()> onSucce
     _deleteCancelToken.reset();
     isSaving = false;
     if (result.isSuccess()) {
+        // Nothing is left to save of a task that is gone.
+        if (_lane)
+            _lane->discard();
+        if (_photoLane)
+            _photoLane->discard();
         if (onSuccess)
             onSuccess();
         closeCurrentView();

@@ -6,6 +6,7 @@
 #include "common/models/task_model.h"
 #include "platform/async/clock.h"
 #include "platform/async/retry.h"
+#include "platform/async/save_lane.h"
 #include "platform/controllers/controller.h"
 #include "platform/http/cancel_token.h"
 #include "platform/overlay/overlay_entry.h"
@@ -22,6 +23,21 @@
 
 class JournalPageController;
 
+// One save of the shown task: the form to send, or why it cannot be sent (a section chosen
+// without a stage), which the lane answers as a failure without a request.
+struct TaskDetailEdit {
+    std::optional<TaskCreate> body = {};
+    QString unsendable = {};
+};
+using TaskDetailSaveLane = SaveLane<TaskDetailEdit, Result<TaskUpdateResult, TaskFailure>>;
+
+// One photo change: the photos as the form holds them, the server ones kept and the files new.
+struct TaskPhotosEdit {
+    QString taskId = {};
+    QList<TaskPhoto> form = {};
+};
+using TaskPhotosLane = SaveLane<TaskPhotosEdit, Result<QList<TaskPhoto>, TaskFailure>>;
+
 // What an opener hands the detail directly (the side sheet). A route detail gets none of them
 // and reads the route's "task".
 struct TaskDetailArguments {
@@ -34,9 +50,11 @@ struct TaskDetailArguments {
 
 // The detail of one task of the open growing area. On a narrow window it is a read view with
 // an edit button (the route "/taskDetail"); in the wide side sheet it is a form that saves
-// itself: every committed change asks for a save, saves wait for a 250 ms pause and a newer
-// one calls off the one in flight; photos go to the images resource after a 500 ms pause.
-// The journal and the day list follow every change of the shown task.
+// itself: every committed change asks for a save after a 250 ms pause, photos go to the images
+// resource after a 500 ms pause. Both go by the task's save lanes, which the journal keeps: one
+// request of each at a time, the newest change waiting behind it; closing the sheet hands them
+// over, so what waits is still sent, and a sheet opened again on the task joins them. The
+// journal and the day list follow every change of the shown task.
 class TaskDetailPageController : public Controller {
     Q_OBJECT
 public:
@@ -74,7 +92,7 @@ public:
     QProperty<bool> savedVisible{false};
     QProperty<bool> errorVisible{false};
     int saveGeneration() const { return _saveGeneration; }
-    bool saveBusy() const { return _saveBusy; }
+    bool saveBusy() const { return _lane && _lane->isSending(); }
 
     // The open growing area's sections and the area itself, read live from the inner page.
     QList<SectionModel> sections() const;
@@ -133,13 +151,16 @@ private:
     bool shouldAskBeforeClosing() const;
     TasksRepository repository() const;
 
-    QCoro::Task<> runSave();
+    void joinLanes();
+    TaskDetailEdit editOfForm() const;
+    void saveStarted(const TaskDetailEdit &sent);
+    void saveAnswered(const TaskDetailEdit &sent, const Result<TaskUpdateResult, TaskFailure> &reply, bool newerWaiting);
     void setSavedVisible();
     void setErrorVisible();
     void showTaskEditedThrottled();
 
     void scheduleImagesSync();
-    QCoro::Task<> syncImagesToServer();
+    void photosAnswered(const TaskPhotosEdit &sent, const Result<QList<TaskPhoto>, TaskFailure> &reply, bool newerWaiting);
     // True when the form differs from what was last sent (or the shown task), busy or not.
     bool formDiffersFromSent() const;
     // A task of a section the open area does not list (yet): a save keeps the task's own
@@ -152,19 +173,16 @@ private:
     std::optional<RetryOptions> _retryOptions;
     QPointer<JournalPageController> _journal;
 
-    std::unique_ptr<ClockTimer> _saveTimer;
-    bool _saveBusy = false;
+    std::shared_ptr<TaskDetailSaveLane> _lane;
     int _saveGeneration = 0;
     // The task the running save sent: what a reply may replace without losing an edit.
     std::optional<TaskCreate> _sent;
-    // The change the sheet closed with while a save ran, for that save to send after its reply.
-    std::shared_ptr<std::optional<TaskCreate>> _afterFlight;
+    // This sheet has sent a form of its own to the lane.
+    bool _editedHere = false;
     std::unique_ptr<ClockTimer> _savedTimer;
     std::optional<QDateTime> _nextToastAt;
 
-    std::unique_ptr<ClockTimer> _imageSyncTimer;
-    std::optional<CancelToken> _imageSyncCancelToken;
-    bool _imageSyncRunning = false;
+    std::shared_ptr<TaskPhotosLane> _photoLane;
     bool _applyingRemoteUpdate = false;
     bool _picking = false;
 
