@@ -10,6 +10,7 @@
 #include "household_registry/application/household_registry_settings_page_controller.h"
 
 #include "common/database/data_repository.h"
+#include "platform/async/launch.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -240,6 +241,40 @@ private slots:
         QCOMPARE(edit.tab->registry.value()->table.data.size(), 10);
         QCOMPARE(edit.table->registry.value()->sectorType, QStringLiteral("rows"));
         QCOMPARE(edit.tab->errorText.value(), QStringLiteral("Ошибка при добавлении колонки"));
+    }
+
+    // The inner page left while the columns' reply is on its way: the rest of the save is
+    // still sent, whole, though no tab shows it any more.
+    void saveGoesOnAfterTheInnerPageClosed_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonValue>("body");
+        QTest::newRow("renamed grouping") << "10" << "racks" << QByteArray("PUT") << sectorTypePath
+                                          << QJsonValue(QJsonObject{{"sector_type", "racks"}});
+        QTest::newRow("more rows") << "15" << "rows" << QByteArray("POST") << rowsPath << QJsonValue(QJsonObject{{"count", 5}});
+    }
+
+    void saveGoesOnAfterTheInnerPageClosed()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QJsonValue, body);
+        answerEverything(15);
+        backend().on("PUT", columnsPath, FakeReply::json(200, registryOf(10)).delayed(std::chrono::milliseconds(300)));
+        const Edit edit = openEdit(10);
+        edit.settings->setSectorCountText(count);
+        edit.settings->setSectorTypeText(name);
+        launch(edit.settings->onNext(), QStringLiteral("registry settings saved"));
+        QVERIFY(waitUntil([&] { return backend().requestsTo("PUT", columnsPath).size() == 1; }));
+        ControllerRegistry::instance().clear();
+
+        QVERIFY(waitUntil([&] { return backend().requestsTo(method, path).size() == 1; }));
+        QCOMPARE(backend().requestsTo(method, path).first().json(), body);
     }
 
     // A registry above the usual maximum keeps its rows when saved unchanged.
