@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class AdditionalAppBarWithLoading;
 class QWidget;
@@ -104,6 +105,53 @@ int failureOverlaysShown();
 // no failure overlay.
 Screen creationEditorScreen(QWidget *editor, QWidget *field, QWidget *saveButton, std::function<QString()> listed);
 
+// --- the table's second axis: the editor's own life around a save the backend holds ---------
+//
+// The backend holds the replies of the row's save for a while (`heldReplyMs`) and each case
+// reaches the row's screen anew:
+// (1) the text typed (or entered, for a cell) and the editor closed at once, before its
+//     debounce ends;
+// (2) a text typed, its save sent (seen in the backend's log) and held, another text typed
+//     over it and the editor closed at once;
+// (3) a text typed and the field left as it is (it keeps the focus), another reply of the same
+//     record caused meanwhile (a reload, another field's save) and come, then the editor closed.
+// A save sent by a button has no debounce: (1) is the editor closed right after its Save,
+// while the reply is held; (2) the second text typed while the first Save is held, Save again,
+// then the close; (3) the other reply while the typed text waits for its Save, then Save and
+// the close.
+// In each case the backend ends holding the last text typed and not the one before it, sent no
+// more often than it was made (`Lifecycle::requests`); the editor opened again shows it; and
+// while the editor was open its field never showed anything but what was typed into it (or,
+// before the first text was whole, what it showed before).
+enum class LifeCase { closedAtOnce, typedAgainInFlight, otherReplyWhileTyping };
+
+inline constexpr int heldReplyMs = 2000;
+
+struct Lifecycle {
+    // The cases that apply to the row (a screen that has no way to cause another reply of its
+    // record leaves out the third).
+    QList<LifeCase> cases{LifeCase::closedAtOnce, LifeCase::typedAgainInFlight, LifeCase::otherReplyWhileTyping};
+    // How the editor is closed, as a person closes it (a dialog's close, the page left, the
+    // tab or the growing area left for the main menu).
+    std::function<void(Session &, Screen &)> close;
+    // How the editor is opened again where it is not as the row first reaches it.
+    std::function<Screen(Session &)> reopen = {};
+    // Causes another reply of the record the field belongs to while the field holds the typed
+    // text (a reload, another field's or cell's save), and gives the condition of that reply
+    // having come and been taken in.
+    std::function<std::function<bool()>(Session &, Screen &)> otherReply = {};
+    // The requests of the row's method and path a case sends (the other reply's save counts
+    // where it goes to the same path); by default one a text typed.
+    std::function<int(LifeCase)> requests = [](LifeCase life) { return life == LifeCase::typedAgainInFlight ? 2 : 1; };
+    // A case's texts where the row's own values do not fit (`valueIndex` as the row's).
+    std::function<QString(int valueIndex)> value = {};
+};
+
+// The closes most rows use: the header's close of the dialog or sheet (`Screen::saveState`),
+// and the main menu reached from wherever the screen is.
+void closeThroughHeader(Session &session, Screen &screen);
+void closeToMainMenu(Session &session, Screen &screen);
+
 // One kind of save: the request it sends, how a person reaches and performs it, what the
 // screen shows when it failed, how the person tries again, and what the backend then holds.
 struct SaveRow {
@@ -141,6 +189,9 @@ struct SaveRow {
     // as saved, as after a reply in time: the screen then shows the record under the id the
     // backend gave it, not the failure and what it showed before.
     bool findsWhatWasMade = false;
+    // The editor's own life around a held save (the table's second axis); rows without one are
+    // left out of it.
+    std::optional<Lifecycle> lifecycle = {};
 };
 
 // The rows of the farm's inner screens (tables, climate, the map editor).

@@ -10,6 +10,12 @@
 // naming the fault), so every row of a run shares one start and every run is a restart. The
 // table runs twice: with tokens that outlive the runs, and with tokens that expire before each
 // save, which must then wait for the one refresh and go through.
+//
+// Its second axis is the editor's own life (fault_table.h, `Lifecycle`): with the backend
+// holding the save's replies, the editor closed before its save went, a text typed again while
+// its save is held and the editor closed, another reply of the record while its field is being
+// typed. Those run in two more starts of their own (ZELVANE_LIFE_RUN names the half of the
+// rows), on a backend of their own.
 
 #include "demo_harness.h"
 #include "fault_table.h"
@@ -52,6 +58,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <optional>
 
@@ -63,6 +70,7 @@ namespace {
 const char *faultVariable = "ZELVANE_FAULT_RUN";
 const char *rootVariable = "ZELVANE_FAULT_ROOT";
 const char *lifetimeVariable = "ZELVANE_FAULT_TOKEN_LIFETIME";
+const char *lifeVariable = "ZELVANE_LIFE_RUN";
 const QString email = QStringLiteral("grower@farm.test");
 const QString refreshPath = QStringLiteral("/auth/api/v1/users/refresh");
 
@@ -88,6 +96,13 @@ const QList<FaultKind> &faultKinds()
     return kinds;
 }
 
+// The fault of the editor-life runs: every reply of the row's save held a while.
+const FaultKind &heldReply()
+{
+    static const FaultKind kind{QStringLiteral("held"), QStringLiteral("delay"), 0, heldReplyMs};
+    return kind;
+}
+
 int faultIndex(const QString &name)
 {
     const QList<FaultKind> &kinds = faultKinds();
@@ -101,6 +116,26 @@ int faultIndex(const QString &name)
 int valueIndex(const QString &fault, bool tokenExpires)
 {
     return faultIndex(fault) + (tokenExpires ? int(faultKinds().size()) : 0);
+}
+
+// Which text a case of the editor-life axis types: the first, or (a text typed again) the
+// second. Past the fault runs' values, one of its own per case.
+int lifeValueIndex(LifeCase life, int text)
+{
+    return 20 + 2 * int(life) + text;
+}
+
+QString lifeCaseName(LifeCase life)
+{
+    switch (life) {
+    case LifeCase::closedAtOnce:
+        return QStringLiteral("closed at once");
+    case LifeCase::typedAgainInFlight:
+        return QStringLiteral("typed again in flight");
+    case LifeCase::otherReplyWhileTyping:
+        return QStringLiteral("other reply while typing");
+    }
+    return {};
 }
 
 // The texts a person reads under the root (labels, clamped texts, fields), leaving out the
@@ -203,6 +238,14 @@ bool isFailureBox(ResultBox *box)
     return fill.red() > fill.blue();
 }
 
+// Whatever the row opened over the page is closed (the dialog through its header's close).
+void leave(Screen &screen)
+{
+    if (screen.saveState)
+        click(screen.saveState->closeButton());
+    widget_helpers::settle();
+}
+
 // The failure overlays shown in this run (the rows that have no failure state of their own
 // show it).
 ShownCounter<ResultBox> *failureOverlays = nullptr;
@@ -277,6 +320,16 @@ Screen creationEditorScreen(QWidget *editor, QWidget *field, QWidget *saveButton
         return failureOverlaysShown() > 0 && page && page->isVisible();
     };
     return screen;
+}
+
+void closeThroughHeader(Session &, Screen &screen)
+{
+    leave(screen);
+}
+
+void closeToMainMenu(Session &session, Screen &)
+{
+    session.backToMainMenu();
 }
 
 } // namespace fault_table
@@ -440,13 +493,81 @@ const SaveRow *rowNamed(const QString &name)
     return nullptr;
 }
 
-// Whatever the row opened over the page is closed (the dialog through its header's close).
-void leave(Screen &screen)
+
+// The rows of the editor-life axis, and the half of them a run takes: every other one, so that
+// the two halves take about as long.
+QList<const SaveRow *> lifecycleRows(int half)
 {
-    if (screen.saveState)
-        click(screen.saveState->closeButton());
-    widget_helpers::settle();
+    static const QList<SaveRow> rows = saveRows();
+    QList<const SaveRow *> taken;
+    int position = 0;
+    for (const SaveRow &row : rows)
+        if (row.lifecycle && position++ % 2 == half)
+            taken.append(rowNamed(row.name));
+    return taken;
 }
+
+QString lifeValue(const SaveRow &row, LifeCase life, int text)
+{
+    const int index = lifeValueIndex(life, text);
+    return row.lifecycle->value ? row.lifecycle->value(index) : row.value(index);
+}
+
+// The last text a case types.
+QString lastLifeValue(const SaveRow &row, LifeCase life)
+{
+    return lifeValue(row, life, life == LifeCase::typedAgainInFlight ? 1 : 0);
+}
+
+// What the screen showed of the edited value while the editor was open: anything but the start
+// of a text typed into it (or, until the first text showed whole, what it showed before) is
+// the typing overwritten. Looked at on every change of the field and every few milliseconds
+// (a screen that shows the value elsewhere).
+class TypingWatch : public QObject {
+public:
+    explicit TypingWatch(const Screen &screen)
+        : _screen(screen)
+        , _before(shownValue(screen))
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(screen.field.data()))
+            connect(line, &QLineEdit::textChanged, this, &TypingWatch::look);
+        else if (auto *text = qobject_cast<QTextEdit *>(screen.field.data()))
+            connect(text, &QTextEdit::textChanged, this, [this, text] { look(text->toPlainText()); });
+        connect(&_timer, &QTimer::timeout, this, [this] { look(shownValue(_screen)); });
+        _timer.start(10);
+    }
+
+    void typing(const QString &text) { _typed.append(text); }
+    // Before the editor closes: what a closed screen shows is no more the field's.
+    void stop()
+    {
+        _timer.stop();
+        _stopped = true;
+    }
+    QStringList overwritten() const { return _overwritten; }
+
+private:
+    void look(const QString &shown)
+    {
+        if (_stopped || _typed.isEmpty())
+            return;
+        if (std::any_of(_typed.begin(), _typed.end(), [&shown](const QString &typed) { return typed.startsWith(shown); })) {
+            _whole = _whole || _typed.contains(shown);
+            return;
+        }
+        if ((!_whole && shown == _before) || _overwritten.contains(shown))
+            return;
+        _overwritten.append(shown);
+    }
+
+    const Screen &_screen;
+    const QString _before;
+    QStringList _typed;
+    QTimer _timer;
+    bool _whole = false;
+    bool _stopped = false;
+    QStringList _overwritten;
+};
 
 } // namespace
 
@@ -467,9 +588,13 @@ class FaultRun : public QObject {
 private slots:
     void initTestCase()
     {
-        _faultIndex = faultIndex(qEnvironmentVariable(faultVariable));
-        QVERIFY(_faultIndex >= 0);
-        _kind = &faultKinds()[_faultIndex];
+        if (qEnvironmentVariableIsSet(lifeVariable)) {
+            _kind = &heldReply();
+        } else {
+            _faultIndex = faultIndex(qEnvironmentVariable(faultVariable));
+            QVERIFY(_faultIndex >= 0);
+            _kind = &faultKinds()[_faultIndex];
+        }
         _tokenLifetime = std::chrono::seconds(qEnvironmentVariableIntValue(lifetimeVariable));
         _backend = std::make_unique<DemoBackendProcess>(qEnvironmentVariable(rootVariable));
         QVERIFY2(_backend->attach(), qPrintable(_backend->errorText()));
@@ -591,6 +716,110 @@ private slots:
         qInfo().noquote() << QStringLiteral("fault table: %1 x %2: %3 ms").arg(save->name, _kind->name).arg(timer.elapsed());
     }
 
+    // The editor's own life around a save whose replies the backend holds (fault_table.h,
+    // `LifeCase`), for each case that applies to each row of the run's half.
+    void editorLifeSurvivesAHeldReply_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("life");
+        for (const SaveRow *row : lifecycleRows(qEnvironmentVariableIntValue(lifeVariable)))
+            for (LifeCase life : row->lifecycle->cases)
+                QTest::newRow(qPrintable(row->name + QStringLiteral(" / ") + lifeCaseName(life))) << row->name << int(life);
+    }
+
+    void editorLifeSurvivesAHeldReply()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, life);
+        if (!qEnvironmentVariableIsSet(lifeVariable))
+            QSKIP("a run of the editor-life axis only");
+        const SaveRow *save = rowNamed(row);
+        QVERIFY(save && save->lifecycle);
+        const Lifecycle &cycle = *save->lifecycle;
+        const auto which = LifeCase(life);
+        QElapsedTimer timer;
+        timer.start();
+        const QString first = lifeValue(*save, which, 0);
+        const QString last = lastLifeValue(*save, which);
+        _app->window.resize(save->window);
+        widget_helpers::settle();
+
+        Screen screen = save->reach(*_session);
+        QVERIFY2((screen.field || screen.shows) && screen.scope, "the screen was not reached");
+        screen.fault = _kind;
+        const auto sent = [&] { return _backend->requestsLogged(save->method, save->path); };
+        const int sentBefore = sent();
+        QVERIFY(_faults->place({save->method, save->path, _kind->fault, 0, _kind->delayMs, 100}));
+        TypingWatch watch(screen);
+        const auto make = [&](const QString &text) {
+            watch.typing(text);
+            if (screen.enter)
+                screen.enter(text);
+            else
+                typeInto(*_app, *screen.field, text);
+        };
+        const auto send = [&] {
+            if (save->savesWithButton)
+                click(screen.saveButton);
+        };
+        switch (which) {
+        case LifeCase::closedAtOnce:
+            make(last);
+            send();
+            break;
+        case LifeCase::typedAgainInFlight:
+            make(first);
+            send();
+            QVERIFY2(waitUntil([&] { return sent() > sentBefore; }, slow), "the first text's save was not sent");
+            make(last);
+            send();
+            break;
+        case LifeCase::otherReplyWhileTyping: {
+            QVERIFY(cycle.otherReply);
+            make(last);
+            const std::function<bool()> came = cycle.otherReply(*_session, screen);
+            QVERIFY2(came && waitUntil(came, slow), "the other reply did not come");
+            widget_helpers::settle();
+            QCOMPARE(shownValue(screen), last);
+            send();
+            break;
+        }
+        }
+        watch.stop();
+        QVERIFY2(watch.overwritten().isEmpty(), qPrintable(QStringLiteral("the typing was overwritten with: \"%1\"")
+                                                               .arg(watch.overwritten().join(QStringLiteral("\", \"")))));
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        cycle.close(*_session, screen);
+
+        Screen again = cycle.reopen ? cycle.reopen(*_session) : save->reach(*_session);
+        QVERIFY2((again.field || again.shows) && again.scope, "the screen was not reached again");
+        QVERIFY2(waitUntil([&] { return save->stored(*_backend, last); }, slow), qPrintable(QStringLiteral("the backend lacks ") + last));
+        QVERIFY2(waitUntil([&] { return shownValue(again) == last; }, slow),
+                 qPrintable(QStringLiteral("the editor opened again shows \"%1\", not \"%2\"").arg(shownValue(again), last)));
+        if (which == LifeCase::typedAgainInFlight)
+            QVERIFY2(!save->stored(*_backend, first), qPrintable(QStringLiteral("the backend went back to ") + first));
+        // A save sent again after its held reply shows within a hold more: the second text's
+        // reply comes a hold after the first one's at the latest.
+        const qint64 quiet = 2 * heldReplyMs + 1000 - sinceClose.elapsed();
+        if (quiet > 0)
+            QTest::qWait(int(quiet));
+        QCOMPARE(sent() - sentBefore, cycle.requests(which));
+        QVERIFY(save->stored(*_backend, last));
+        QCOMPARE(shownValue(again), last);
+        QVERIFY(_faults->cancelAll());
+        cycle.close(*_session, again);
+        _app->window.resize(wideWindow);
+        qInfo().noquote() << QStringLiteral("fault table: %1 x held, %2: %3 ms").arg(save->name, lifeCaseName(which)).arg(timer.elapsed());
+    }
+
+    // A case that failed halfway leaves no held replies to the next.
+    void cleanup()
+    {
+        if (_faults)
+            QVERIFY(_faults->cancelAll());
+    }
+
     void cleanupTestCase()
     {
         _session.reset();
@@ -617,30 +846,41 @@ class FaultTableTest : public QObject {
         QVERIFY2(_backend->start({"--fault-control", "--access-token-lifetime", tokenLifetime}), qPrintable(_backend->errorText()));
     }
 
-    void runTable(const QString &fault, int tokenLifetime)
+    // One start of the application in a process of its own, running the test function with the
+    // run's variables set; its rows' times are kept for the list at the end.
+    void runChild(const QString &function, const QList<std::pair<const char *, QString>> &variables, const QString &logName,
+                  const QString &ranSuffix)
     {
         QDir(path(QStringLiteral("home"))).removeRecursively();
         QDir(_root.path()).mkpath(QStringLiteral("home"));
         QProcessEnvironment environment = _backend->applicationEnvironment(path(QStringLiteral("home")));
         // No session bus: the tokens stay in the run's memory, every run signs in anew.
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + path(QStringLiteral("no-bus")));
-        environment.insert(faultVariable, fault);
         environment.insert(rootVariable, path(QStringLiteral("demo")));
-        if (tokenLifetime > 0)
-            environment.insert(lifetimeVariable, QString::number(tokenLifetime));
-        if (fault == u"slow")
-            environment.insert(QStringLiteral("ZELVANE_BACKEND_TIMEOUT_MS"), QString::number(slowRunTimeoutMs));
-        QElapsedTimer timer;
-        timer.start();
-        const QByteArray output = runThisExecutable({}, environment, 600000);
+        for (const auto &[name, value] : variables)
+            environment.insert(QString::fromLatin1(name), value);
+        const QByteArray output = runThisExecutable({function}, environment, 600000);
         if (const QString directory = qEnvironmentVariable("ZELVANE_E2E_OUTPUT_DIR"); !directory.isEmpty()) {
-            QFile log(QDir(directory).filePath(QStringLiteral("fault-table-%1-%2.log").arg(fault).arg(tokenLifetime)));
+            QFile log(QDir(directory).filePath(logName));
             if (log.open(QIODevice::WriteOnly))
                 log.write(output);
         }
         static const QRegularExpression ranLine(QStringLiteral("fault table: (.*)$"), QRegularExpression::MultilineOption);
         for (auto match = ranLine.globalMatch(QString::fromUtf8(output)); match.hasNext();)
-            _ran.append(match.next().captured(1) + (tokenLifetime > 0 ? QStringLiteral(" (token expired)") : QString()));
+            _ran.append(match.next().captured(1) + ranSuffix);
+    }
+
+    void runTable(const QString &fault, int tokenLifetime)
+    {
+        QList<std::pair<const char *, QString>> variables{{faultVariable, fault}};
+        if (tokenLifetime > 0)
+            variables.append({lifetimeVariable, QString::number(tokenLifetime)});
+        if (fault == u"slow")
+            variables.append({"ZELVANE_BACKEND_TIMEOUT_MS", QString::number(slowRunTimeoutMs)});
+        QElapsedTimer timer;
+        timer.start();
+        runChild(QStringLiteral("saveSurvivesTheFault"), variables, QStringLiteral("fault-table-%1-%2.log").arg(fault).arg(tokenLifetime),
+                 tokenLifetime > 0 ? QStringLiteral(" (token expired)") : QString());
         if (QTest::currentTestFailed())
             return;
         // The run has ended: what the backend holds is what a restart finds.
@@ -692,6 +932,36 @@ private slots:
             _expiring = true;
         }
         runTable(fault, expiringTokenSeconds);
+    }
+
+    // The table's second axis, the editor's own life around a held save, in two starts (every
+    // other row each) on a backend of its own, which then holds each case's last text.
+    void everyEditorLifeUnderAHeldReply_data()
+    {
+        QTest::addColumn<int>("half");
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+    }
+
+    void everyEditorLifeUnderAHeldReply()
+    {
+        QFETCH(int, half);
+        if (!_backend || _expiring) {
+            startBackend(QStringLiteral("3600"));
+            _expiring = false;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        runChild(QStringLiteral("editorLifeSurvivesAHeldReply"), {{lifeVariable, QString::number(half)}},
+                 QStringLiteral("fault-table-life-%1.log").arg(half), {});
+        if (QTest::currentTestFailed())
+            return;
+        // The row's record holds the text of its last case (each case saves over the one before).
+        for (const SaveRow *row : lifecycleRows(half)) {
+            const QString value = lastLifeValue(*row, row->lifecycle->cases.constLast());
+            QVERIFY2(row->stored(*_backend, value), qPrintable(row->name + QStringLiteral(": ") + value));
+        }
+        qInfo().noquote() << QStringLiteral("editor-life run %1: %2 s").arg(half).arg(timer.elapsed() / 1000);
     }
 
     void cleanupTestCase()
