@@ -15,6 +15,8 @@
 #include "common/widgets/text/text_editing_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "wizard/pages/warmhouse_name_page.h"
 
@@ -91,6 +93,34 @@ SaveRow wizardCreationRow()
         if (screen.fault->delayMs == 0)
             click(next->data());
     };
+    // Next creates the area and the wizard is left for the main menu at once, while the reply
+    // is held; the main menu, the area's owner, then lists it. Nothing else applies: the step
+    // is locked while the creation runs and the name lies steps behind it, and there is no
+    // record yet whose other reply could come.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = closeToMainMenu;
+    life.reopen = [](Session &session) -> Screen {
+        session.backToMainMenu();
+        Screen screen{&session.app.window, nullptr, nullptr, nullptr};
+        // The newest wizard area the main menu lists (each case makes one of a higher number).
+        screen.shows = [&session] {
+            QString newest;
+            int highest = -1;
+            for (const SimpleGrowingAreaModel &area : session.menu().growingAreas.value()) {
+                const QString name = area.name.value_or(QString());
+                if (!name.startsWith(QStringLiteral("Wizard Box ")))
+                    continue;
+                if (const int number = name.section(u' ', 2).toInt(); number > highest) {
+                    highest = number;
+                    newest = name;
+                }
+            }
+            return newest;
+        };
+        return screen;
+    };
+    row.lifecycle = life;
     return row;
 }
 
@@ -145,6 +175,19 @@ SaveRow keyDateRow()
     // typed again.
     row.putsBack = true;
     row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
+    // A date has no pause: Enter sends it. The monitoring tab is left for the main menu right
+    // after (1) the date's Enter, (2) a second date's Enter while the first one's reply is held;
+    // (3) while the field still has the focus after its Enter, the table on screen is read
+    // again (the same week and table) and its reply comes before the date's.
+    Lifecycle life;
+    life.close = closeToMainMenu;
+    life.otherReply = [](Session &, Screen &) -> std::function<bool()> {
+        auto *table = registry().find<MonitoringTableController>();
+        const quint64 before = table->loadGeneration();
+        launch(table->loadForCurrentSection(), QStringLiteral("read the monitoring table again"));
+        return [table = QPointer(table), before] { return table && table->loadGeneration() > before && !table->isLoading.value(); };
+    };
+    row.lifecycle = life;
     return row;
 }
 
@@ -201,6 +244,14 @@ SaveRow registrySettingsRow()
             },
             slow);
     };
+    // Save has no pause: (1) is Next and the growing area left for the main menu at once, while
+    // the columns' reply is held (the rename comes after it). The settings give way to the
+    // tab's loading while the save runs, so nothing can be typed again meanwhile, and no other
+    // reply of the registry comes while its settings are open.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = closeToMainMenu;
+    row.lifecycle = life;
     return row;
 }
 

@@ -21,10 +21,24 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <memory>
 
 using namespace demo_harness;
 
 namespace fault_table {
+
+QCoro::Task<> endThenMark(QCoro::Task<> step, std::shared_ptr<bool> ended)
+{
+    co_await std::move(step);
+    *ended = true;
+}
+
+std::function<bool()> whenEnded(QCoro::Task<> step, const QString &name)
+{
+    auto ended = std::make_shared<bool>(false);
+    launch(endThenMark(std::move(step), ended), name);
+    return [ended] { return *ended; };
+}
 
 namespace {
 
@@ -122,6 +136,14 @@ SaveRow datePickerRow()
         click(screen.saveButton);
         QVERIFY2(waitUntil([] { return route() != RouteName::calendarDatePickerPage; }, slow), "the date picker stayed open after its save");
     };
+    // Done has no pause: (1) is Done and the journal left for the main menu at once, while the
+    // reply is held; the journal opened again shows the day. A second day cannot be picked while
+    // Done's save runs (its loading box lies over the picker), and the picker holds the schedule
+    // as picked, nothing of another reply of the task.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = closeToMainMenu;
+    row.lifecycle = life;
     return row;
 }
 
@@ -175,6 +197,17 @@ SaveRow taskEditorRow()
         click(screen.saveButton);
         QVERIFY2(waitUntil([] { return route() == RouteName::taskDetail; }, slow), "the task editor did not close on the detail after its save");
     };
+    // Save has no pause: (1) is Save and the editor left (back to the main menu) at once, while
+    // the reply is held; (2) the text typed again while the first Save's reply is held, Save
+    // again, and the editor left; (3) the journal reads its tasks again while the text waits
+    // for its Save. The detail opened again, then its editor, shows the text.
+    Lifecycle life;
+    life.close = closeToMainMenu;
+    life.otherReply = [](Session &, Screen &) -> std::function<bool()> {
+        return whenEnded(registry().find<JournalPageController>()->refreshTasksPreservingFilters(),
+                         QStringLiteral("read the journal's tasks again"));
+    };
+    row.lifecycle = life;
     return row;
 }
 

@@ -15,6 +15,7 @@
 #include "company_form/company_command_settings/employee_profile_autosave.h"
 #include "company_form/company_command_settings/employee_profile_dialog.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page.h"
+#include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "company_form/company_command_settings/role_cards.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
@@ -30,6 +31,9 @@
 using namespace demo_harness;
 
 namespace fault_table {
+
+// A step of the app started, and whether it has ended (fault_table_rows_narrow.cpp).
+std::function<bool()> whenEnded(QCoro::Task<> step, const QString &name);
 
 namespace {
 // Its own namespace: the table's files are compiled in one batch.
@@ -131,15 +135,40 @@ SaveRow recipeSaveRow(const QString &name, const QByteArray &method, const QStri
     return saves;
 }
 
+// A recipe's life around its held save: the map editor left for the main menu (1) within the
+// 2 s pause, (2) after an EC typed again while the first one's save is held. No other reply of
+// a recipe comes while its field is typed: the recipes are read when the map editor opens.
+Lifecycle recipeLifecycle()
+{
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce, LifeCase::typedAgainInFlight};
+    life.close = closeToMainMenu;
+    return life;
+}
+
+// The stage whose recipe the creation row makes, and that recipe: the last stage listed with a
+// recipe other than the first recipe's.
+std::optional<std::pair<QString, QString>> createdRecipeStage(const RecipeStore &store, const QString &firstRecipeId)
+{
+    std::optional<std::pair<QString, QString>> found;
+    const QMap<QString, QList<SolutionModel>> byStage = store.recipesByStage.value();
+    for (auto stage = byStage.begin(); stage != byStage.end(); ++stage)
+        if (!stage->isEmpty() && stage->first().id != firstRecipeId)
+            found = std::pair(stage.key(), stage->first().id);
+    return found;
+}
+
 // A seeded recipe (the first stage's): its update.
 SaveRow recipeRow()
 {
-    return recipeSaveRow(QStringLiteral("recipe saved, map editor"), "PUT", QStringLiteral("/farm/api/v1/solutions/{}"),
+    SaveRow row = recipeSaveRow(QStringLiteral("recipe saved, map editor"), "PUT", QStringLiteral("/farm/api/v1/solutions/{}"),
                          [](Session &session) -> Screen {
                              RecipeBlock *block = session.openFirstRecipe(session.app.window, northGreenhouse);
                              return block ? recipeScreen(session, block) : Screen{};
                          },
                          1);
+    row.lifecycle = recipeLifecycle();
+    return row;
 }
 
 // A recipe the backend does not know yet: the last stage's recipe deleted, the stage has a new
@@ -155,16 +184,11 @@ SaveRow recipeCreatedRow()
                              if (!first)
                                  return {};
                              RecipeStore &store = registry().find<ChooseStepController>()->recipes();
-                             QString stageId;
-                             QString recipeId;
-                             const QMap<QString, QList<SolutionModel>> byStage = store.recipesByStage.value();
-                             for (auto stage = byStage.begin(); stage != byStage.end(); ++stage)
-                                 if (!stage->isEmpty() && stage->first().id != first->recipeId()) {
-                                     stageId = stage.key();
-                                     recipeId = stage->first().id;
-                                 }
-                             if (stageId.isEmpty())
+                             const std::optional<std::pair<QString, QString>> made = createdRecipeStage(store, first->recipeId());
+                             if (!made)
                                  return {};
+                             const QString stageId = made->first;
+                             const QString recipeId = made->second;
                              if (store.isSynced(stageId, recipeId))
                                  launch(store.deleteRecipe(stageId, recipeId), QStringLiteral("delete a recipe"));
                              RecipeBlock *block = nullptr;
@@ -194,7 +218,36 @@ SaveRow recipeCreatedRow()
     row.stored = [](const DemoBackendProcess &backend, const QString &value) {
         return backend.recordsHolding({recipeEcText(value)}) == 1;
     };
+    // As a seeded recipe's; its requests are the one create (an edit after it is an update),
+    // and the editor opened again shows the stage's recipe as made, deleting nothing.
+    Lifecycle life = recipeLifecycle();
+    life.requests = [](LifeCase) { return 1; };
+    life.reopen = [](Session &session) -> Screen {
+        RecipeBlock *first = session.openFirstRecipe(session.app.window, northGreenhouse);
+        if (!first)
+            return {};
+        const std::optional<std::pair<QString, QString>> made =
+            createdRecipeStage(registry().find<ChooseStepController>()->recipes(), first->recipeId());
+        RecipeBlock *block = nullptr;
+        if (made)
+            waitUntil([&] { return (block = recipeBlock(session.app.window, made->second)) && block->ecField()->isVisible(); }, slow);
+        return block ? recipeScreen(session, block) : Screen{};
+    };
+    row.lifecycle = life;
     return row;
+}
+
+// The staff list read again: the member's record comes again while the profile is edited.
+std::function<bool()> staffReadAgain(Session &, Screen &)
+{
+    return whenEnded(registry().find<CompanyCommandPageController>()->fetchCompany(), QStringLiteral("read the staff again"));
+}
+
+// A view that goes by itself once its save has stored the values: waited for, up to a while.
+template<typename View>
+void waitUntilGone(Session &session)
+{
+    QVERIFY2(waitUntil([&] { return !shown<View>(session.app.window); }, slow), "the view stayed open after its save");
 }
 
 // The page saves when neither field has the focus any more; a failure shows the overlay and
@@ -228,6 +281,17 @@ SaveRow profilePageRow()
         click(screen.field);
         click(screen.scope);
     };
+    // The focus loss sends the phone; the page is left (its back, which waits for the save)
+    // (1) at once, (2) after a phone typed again while the first one's reply is held, (3) after
+    // the staff list was read again while the phone was typed.
+    Lifecycle life;
+    life.close = [](Session &session, Screen &) {
+        if (registry().isRegistered<EmployeeProfileMobilePageController>())
+            registry().find<EmployeeProfileMobilePageController>()->leave();
+        waitUntilGone<EmployeeProfileMobilePage>(session);
+    };
+    life.otherReply = staffReadAgain;
+    row.lifecycle = life;
     return row;
 }
 
@@ -274,6 +338,14 @@ SaveRow profileDialogRow()
         const QPointer<QWidget> guarded(dialog);
         QVERIFY2(waitUntil([&] { return !guarded || !guarded->isVisible(); }, slow), "the profile dialog stayed open");
     };
+    // The row's edit leaves the dialog at once (within the 700 ms pause), which stays until the
+    // save stored the phone and then closes: (1) as it is, (2) a phone typed again and the
+    // dialog left again while the first one's reply is held, (3) the staff list read again
+    // meanwhile. The close is that wait.
+    Lifecycle life;
+    life.close = [](Session &session, Screen &) { waitUntilGone<EmployeeProfileDialog>(session); };
+    life.otherReply = staffReadAgain;
+    row.lifecycle = life;
     return row;
 }
 
@@ -324,6 +396,13 @@ SaveRow roleRow()
         click(screen.saveButton);
         QVERIFY2(waitUntil([&] { return !dialog || !dialog->isVisible(); }, slow), "the role dialog stayed open");
     };
+    // The button sends the role; while it runs the roles, the cross and taps outside are
+    // locked, and the dialog closes itself once stored: (1) is that close, after a reply held.
+    // Nothing is typed, and no other role can be chosen meanwhile.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = [](Session &session, Screen &) { waitUntilGone<ChangeEmployeeRoleDialog>(session); };
+    row.lifecycle = life;
     return row;
 }
 
