@@ -163,10 +163,12 @@ T *shownNamed(QWidget &root, const QString &name)
     return nullptr;
 }
 
-// The schedule of the task record the backend holds with the text, earliest deadline first.
+// The schedule of the task record the backend holds with a text that begins with this one
+// (the pH probe's task, whatever a row gave it, where the text is the task's first words),
+// earliest deadline first.
 QList<QJsonObject> storedSchedule(const DemoBackendProcess &backend, const QString &taskText)
 {
-    const std::optional<QJsonObject> task = backend.recordHolding(asJsonText(taskText));
+    const std::optional<QJsonObject> task = backend.recordHolding(asJsonText(taskText).chopped(1));
     QList<QJsonObject> entries;
     if (!task)
         return entries;
