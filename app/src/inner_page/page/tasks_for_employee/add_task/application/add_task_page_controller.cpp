@@ -794,8 +794,14 @@ void AddTaskPageController::applyCreatedTaskToLists(const Task &task) const
 QCoro::Task<> AddTaskPageController::submit()
 {
     recomputeSubmitEnabled();
-    if (description.value().trimmed().isEmpty() || isButtonLoading.value())
+    if (description.value().trimmed().isEmpty())
         co_return;
+    if (isButtonLoading.value()) {
+        // Save pressed again while an edit's save runs: the form as it is now follows its reply.
+        if (_saveAfterReply)
+            *_saveAfterReply = buildTaskCreate();
+        co_return;
+    }
     switch (source) {
     case AddTaskSource::create:
     case AddTaskSource::dayTasks:
@@ -882,22 +888,34 @@ QCoro::Task<> AddTaskPageController::addNewTask()
 QCoro::Task<> AddTaskPageController::updateTask()
 {
     const auto alive = aliveGuard();
-    const TaskCreate form = buildTaskCreate();
+    TaskCreate form = buildTaskCreate();
     if (!form.id) {
         showAnimatedContainer(false);
         co_return;
     }
     isButtonLoading = true;
     const QString id = *form.id;
-    TaskCreate sending = form;
     // What the save needs to end once the editor has closed meanwhile.
     const TasksRepository tasks = _tasks;
     const QPointer<JournalPageController> list = journal();
-    auto saved = co_await tasks.updateTask(id, std::move(sending));
+    const auto next = std::make_shared<std::optional<TaskCreate>>();
+    _saveAfterReply = next;
+    auto saved = co_await tasks.updateTask(id, TaskCreate(form));
+    // A Save pressed while the save ran sends its form after the reply (to the copy the reply
+    // made, if any), also once the editor has closed.
+    while (saved.isSuccess() && next->has_value()) {
+        SyncUpdatedTaskUseCase().call(saved.value());
+        const QString stored = saved.value().copiedTask.value_or(saved.value().task).id;
+        form = std::move(**next);
+        next->reset();
+        form.id = stored;
+        saved = co_await tasks.updateTask(stored, TaskCreate(form));
+    }
     if (!alive()) {
         finishTaskSaveAfterClose(saved, tasks, form.photos, list);
         co_return;
     }
+    _saveAfterReply.reset();
     if (saved.isFailure()) {
         endWithFailure();
         co_return;

@@ -222,6 +222,9 @@ private:
 
     TaskFormSnapshot _snapshot;
     bool _isClosing = false;
+    // Where a Save pressed while an edit's save runs leaves the form, for the running save to
+    // send after its reply (it may outlive the editor).
+    std::shared_ptr<std::optional<TaskCreate>> _saveAfterReply;
     bool _isInitializing = false;
     bool _followingCopy = false;
     bool _autosave = false;
