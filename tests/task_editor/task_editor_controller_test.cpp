@@ -237,6 +237,7 @@ private slots:
         QTest::newRow("task edited, typed and saved again meanwhile") << false << 200 << QStringLiteral("Prune the vines thrice");
         QTest::newRow("task edit refused") << false << 500 << QString();
         QTest::newRow("template created") << true << 201 << QString();
+        QTest::newRow("template created, typed and saved again meanwhile") << true << 201 << QStringLiteral("Prune the vines thrice");
         QTest::newRow("template creation refused") << true << 500 << QString();
     }
     void closedDuringItsSaveTheRecordReachesItsOwner()
@@ -257,6 +258,8 @@ private slots:
         backend().on(method, path,
                      QList<FakeReply>{reply(status, saved ? answer : QJsonObject{}).delayed(400ms),
                                       reply(200, taskJson("t1", "s1", "st2", {}, typedAgain))});
+        // The new template saved again is its update.
+        backend().on("PUT", templatesRoot + "/tp9", reply(200, templateJson("tp9", "st1", typedAgain)));
         // A creation refused looks for the template it may have made: the stage lists none.
         backend().on("GET", "/farm/api/v1/techmaps/m1", reply(200, techmapJson("m1", false, {stageJson("st1", "Growth")})));
         auto *editor = templateMade
@@ -276,7 +279,7 @@ private slots:
         if (saved && templateMade) {
             QTRY_COMPARE(results.size(), 1);
             QCOMPARE(results.first().value("action").toString(), QStringLiteral("create"));
-            QCOMPARE(results.first().value("taskTemplate").value<TaskTemplateModel>().description, typed);
+            QCOMPARE(results.first().value("taskTemplate").value<TaskTemplateModel>().description, last);
         } else if (saved) {
             QTRY_COMPARE(journal->tasks.value().first().description, last);
         } else {
@@ -284,8 +287,13 @@ private slots:
             QCOMPARE(results.size(), 0);
         }
         widget_helpers::settle();
-        QCOMPARE(countOf(backend(), method, path), typedAgain.isEmpty() ? 1 : 2);
-        QCOMPARE(requestsOf(backend(), method, templateMade ? templatesRoot : tasksRoot).last().value("description").toString(), last);
+        // Each text sent once: a task's edits to its path, a template's as its creation and then
+        // its update.
+        const int again = typedAgain.isEmpty() ? 0 : 1;
+        QCOMPARE(countOf(backend(), method, path), templateMade ? 1 : 1 + again);
+        QCOMPARE(countOf(backend(), "PUT", templatesRoot + "/tp9"), templateMade ? again : 0);
+        const QByteArray lastMethod = templateMade && again ? QByteArray("PUT") : method;
+        QCOMPARE(requestsOf(backend(), lastMethod, templateMade ? templatesRoot : tasksRoot).last().value("description").toString(), last);
     }
 
     // A creation whose answer was lost may have been made all the same: the area's tasks are

@@ -797,9 +797,12 @@ QCoro::Task<> AddTaskPageController::submit()
     if (description.value().trimmed().isEmpty())
         co_return;
     if (isButtonLoading.value()) {
-        // Save pressed again while an edit's save runs: the form as it is now follows its reply.
+        // Save pressed again while an edit's save or a template's creation runs: the form as it
+        // is now follows its reply.
         if (_saveAfterReply)
             *_saveAfterReply = buildTaskCreate();
+        else if (const std::optional<QString> stageId = currentStageId(); _templateAfterCreate && stageId)
+            *_templateAfterCreate = buildTaskTemplateUpsert(*stageId);
         co_return;
     }
     switch (source) {
@@ -1081,12 +1084,29 @@ QCoro::Task<> AddTaskPageController::addNewTaskFromTechmap()
     const TaskTemplatesRepository templates = _templates;
     const std::function<void(const QVariantMap &)> onResult = _onResult;
     const QList<TaskPhoto> sentPhotos = photos.value();
+    const auto next = std::make_shared<std::optional<TaskTemplateUpsert>>();
+    _templateAfterCreate = next;
     auto creating = createTemplateOnce(templates, std::move(body), techmap ? techmap->id : QString(), listedTemplateIds(*stageId));
     auto created = co_await std::move(creating);
+    // A Save pressed while the template was being made sends its form as the new template's
+    // update, also once the editor has closed.
+    while (created.isSuccess() && next->has_value()) {
+        TaskTemplateUpsert again = std::move(**next);
+        next->reset();
+        again.stageId = *stageId;
+        auto updating = templates.updateTemplate(created.value().id, std::move(again));
+        auto updated = co_await std::move(updating);
+        if (updated.isFailure()) {
+            launch(showFailureSoon(), QStringLiteral("template saved again failed"));
+            break;
+        }
+        created = std::move(updated);
+    }
     if (!alive()) {
         finishTemplateCreationAfterClose(created, templates, sentPhotos, *stageId, onResult);
         co_return;
     }
+    _templateAfterCreate.reset();
     if (created.isFailure()) {
         endWithFailure();
         co_return;
