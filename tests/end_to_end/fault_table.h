@@ -6,6 +6,8 @@
 
 #include "demo_harness.h"
 
+#include <QCoroTask>
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -65,6 +67,9 @@ struct Screen {
     // How the edit is made where it is not typed into the field (a table cell: clicked, typed,
     // left); the row sends it as below.
     std::function<void(const QString &value)> enter = {};
+    // Where `enter` also leaves the field: the edit typed and the field left as it is (the
+    // editor-life axis's other reply while typing).
+    std::function<void(const QString &value)> typeOnly = {};
     // What the screen changes besides the field and the save state (a status line, a mark).
     QList<QPointer<QWidget>> changing = {};
     // The field's name where the screen makes its field anew (a table cell's editor opens on a
@@ -134,8 +139,16 @@ struct Lifecycle {
     // How the editor is closed, as a person closes it (a dialog's close, the page left, the
     // tab or the growing area left for the main menu).
     std::function<void(Session &, Screen &)> close;
-    // How the editor is opened again where it is not as the row first reaches it.
-    std::function<Screen(Session &)> reopen = {};
+    // How a case types a text and leaves the field as it is (it keeps the focus), where not as
+    // the fault runs do (`Screen::enter`, else the text typed into the field); one that makes
+    // the field anew (a table cell's editor) sets `Screen::field`.
+    std::function<void(Session &, Screen &, const QString &value)> type = {};
+    // What sends a typed text where neither a debounce nor the save button does (a cell left
+    // with Tab): after the first text of (2) and before the close of (3).
+    std::function<void(Session &, Screen &)> commit = {};
+    // How the editor is opened again where it is not as the row first reaches it (a list that
+    // shows a record made, which it looks for by the case's last text).
+    std::function<Screen(Session &, const QString &value)> reopen = {};
     // Causes another reply of the record the field belongs to while the field holds the typed
     // text (a reload, another field's or cell's save), and gives the condition of that reply
     // having come and been taken in.
@@ -146,6 +159,13 @@ struct Lifecycle {
     // A case's texts where the row's own values do not fit (`valueIndex` as the row's).
     std::function<QString(int valueIndex)> value = {};
 };
+
+// The condition of another reply of the record having come: the backend logged a request of
+// the method and path since the call, and `afterMs` passed since (a reply the backend holds
+// comes `heldReplyMs` later) for the application to take it in.
+std::function<bool()> replyCame(const DemoBackendProcess &backend, const QByteArray &method, const QString &path, int afterMs = 500);
+// The condition of a reload the row starts (a controller's load of the record) having ended.
+std::function<bool()> awaited(QCoro::Task<> task);
 
 // The closes most rows use: the header's close of the dialog or sheet (`Screen::saveState`),
 // and the main menu reached from wherever the screen is.

@@ -27,6 +27,7 @@
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/techmap_header.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -62,6 +63,33 @@ ChooseStepController *openFirstMap(Session &session)
     return session.openFirstMap(session.app.window, northGreenhouse);
 }
 
+// The field that has the focus left with Tab, as a person leaves a cell.
+void leaveWithTab(Session &, Screen &)
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        QTest::keyClick(focused, Qt::Key_Tab);
+    widget_helpers::settle();
+}
+
+// The climate tab's saves: the tab left for the main menu; another reply of the zones is the
+// tab reading them again.
+Lifecycle climateLifecycle()
+{
+    return {.close = closeToMainMenu, .otherReply = [](Session &session, Screen &) {
+                registry().find<ClimatePageController>()->refreshForCurrentGrowingArea();
+                return replyCame(session.backend, "GET", QStringLiteral("/scada/api/v1/growing-areas/{}/automation-zones"));
+            }};
+}
+
+// The map editor's saves: the tab left for the main menu; another reply of the map is the
+// editor reading its details again.
+Lifecycle mapLifecycle()
+{
+    return {.close = closeToMainMenu, .otherReply = [](Session &, Screen &) {
+                return awaited(ChooseStepController::openIn(registry())->fetchTechmapsDetails());
+            }};
+}
+
 const QString registryRowPath = QStringLiteral("/farm/api/v1/registries/{}/rows/{}");
 const QString monitoringEntryPath = QStringLiteral("/farm/api/v1/monitoring-tables/{}/parameters/{}/entries/{}");
 const QString indicatorPath = QStringLiteral("/scada/api/v1/automation-zones/{}/indicators/{}");
@@ -89,6 +117,28 @@ SaveRow registryCellRow()
                 [](int run) { return QStringLiteral("Batch R%1").arg(run + 11); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
     row.showsFailure = showsOwnFailure;
+    // The cell is typed into through its editor, focused again where the editor went with the
+    // cell left; another reply of the row is another cell of it saved (its reply held as this
+    // one's), which counts among the row's requests.
+    row.lifecycle = Lifecycle{
+        .close = closeToMainMenu,
+        .type = [](Session &session, Screen &screen, const QString &value) {
+            auto *grid = qobject_cast<HouseholdRegistryGrid *>(screen.scope.data());
+            if (grid && (!screen.field || !screen.field->isVisible())) {
+                const QList<TableColumnInfo> columns = registry().find<HouseholdRegistryTablePageController>()->columns.value();
+                const auto at = std::find_if(columns.cbegin(), columns.cend(), [](const TableColumnInfo &each) { return each.key == column; });
+                if (at != columns.cend() && grid->table()->focusCell(0, int(at - columns.cbegin())))
+                    screen.field = grid->table()->editor();
+            }
+            if (screen.field)
+                typeInto(session.app, *screen.field, value);
+        },
+        .commit = leaveWithTab,
+        .otherReply = [](Session &session, Screen &) {
+            registry().find<HouseholdRegistryTablePageController>()->setCellValue(QStringLiteral("Irrigation line"), QStringLiteral("L9"), 0);
+            return replyCame(session.backend, "PUT", registryRowPath, heldReplyMs + 500);
+        },
+        .requests = [](LifeCase life) { return life == LifeCase::closedAtOnce ? 1 : 2; }};
     // A tap on the row's mark after a refusal; after another fault the row's own resend.
     row.retry = [](Session &, Screen &screen, const QString &) {
         auto *grid = qobject_cast<HouseholdRegistryGrid *>(screen.scope.data());
@@ -97,6 +147,14 @@ SaveRow registryCellRow()
     };
     return row;
 }
+
+// The cell the monitoring row reached last: the reach takes the first empty one, which a case
+// fills, so the table opened again is looked at on that cell.
+struct MonitoringCellKey {
+    QString parameterKey;
+    QDate day;
+};
+MonitoringCellKey lastMonitoringCell;
 
 SaveRow monitoringCellRow()
 {
@@ -107,6 +165,7 @@ SaveRow monitoringCellRow()
                     if (!spot)
                         return {};
                     auto *monitoring = registry().find<MonitoringTableController>();
+                    lastMonitoringCell = {spot->parameterKey, spot->day};
                     Screen screen{spot->grid, spot->grid->editor(), nullptr, nullptr};
                     screen.fieldName = QString::fromLatin1(MonitoringEditableCell::editorName);
                     screen.shows = [monitoring, key = spot->parameterKey, day = spot->day] {
@@ -114,7 +173,7 @@ SaveRow monitoringCellRow()
                         return value ? value->rawValue : QString();
                     };
                     // The edit, and the next try: the cell clicked, its value typed, the cell left.
-                    screen.enter = [&app = session.app, grid = QPointer(spot->grid), centre = spot->centre](const QString &value) {
+                    screen.typeOnly = [&app = session.app, grid = QPointer(spot->grid), centre = spot->centre](const QString &value) {
                         if (!grid)
                             return;
                         app.window.activateWindow();
@@ -126,7 +185,11 @@ SaveRow monitoringCellRow()
                             return;
                         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
                         QTest::keyClicks(editor, value);
-                        QTest::keyClick(editor, Qt::Key_Tab);
+                    };
+                    screen.enter = [typed = screen.typeOnly, grid = QPointer(spot->grid)](const QString &value) {
+                        typed(value);
+                        if (QWidget *editor = grid ? grid->editor() : nullptr; editor && editor->isVisible())
+                            QTest::keyClick(editor, Qt::Key_Tab);
                     };
                     return screen;
                 },
@@ -134,6 +197,26 @@ SaveRow monitoringCellRow()
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
     row.showsFailure = showsFailureOverlay;
     row.putsBack = true;
+    // The cell entered (clicked, typed, left) in (1) and (2); in (3) it is clicked and typed
+    // (`Screen::typeOnly`), and left with Tab once the table was read again under it.
+    row.lifecycle = Lifecycle{
+        .close = closeToMainMenu,
+        .commit = leaveWithTab,
+        .reopen = [](Session &session, const QString &) -> Screen {
+            MonitoringTableController *monitoring = session.openMonitoringTab(session.app.window, northGreenhouse);
+            if (!monitoring)
+                return {};
+            Screen screen{&session.app.window, nullptr, nullptr, nullptr};
+            screen.shows = [monitoring = QPointer(monitoring), cell = lastMonitoringCell] {
+                const std::optional<MonitoringValue> value = monitoring ? monitoring->getValue(cell.parameterKey, cell.day) : std::nullopt;
+                return value ? value->rawValue : QString();
+            };
+            return screen;
+        },
+        .otherReply = [](Session &, Screen &) {
+            return awaited(registry().find<MonitoringTableController>()->loadForCurrentSection());
+        }};
+
     row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
     return row;
 }
@@ -165,6 +248,7 @@ SaveRow mapTitleRow()
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
     row.showsFailure = showsOwnFailure;
     row.failureStays = false;
+    row.lifecycle = mapLifecycle();
     // The typed title stays, whether the field kept the focus or lost it meanwhile (to the
     // overlay of a row before); the next edit sends it whole.
     row.retry = [](Session &session, Screen &screen, const QString &value) {
@@ -197,6 +281,7 @@ SaveRow stageLimitRow()
                 [](int run) { return QStringLiteral("%1.25").arg(run + 90); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }};
     row.showsFailure = showsOwnFailure;
+    row.lifecycle = mapLifecycle();
     // The sheet header's retry.
     row.retry = [](Session &, Screen &screen, const QString &) {
         if (auto *header = qobject_cast<StageRedactorAdditionalAppBar *>(screen.changing.value(0).data()))
@@ -230,6 +315,7 @@ SaveRow climateRateRow()
                 [](int run) { return QString::number(run + 20); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"increase_rate\":") + value); }};
     row.showsFailure = showsOwnFailure;
+    row.lifecycle = climateLifecycle();
     row.retry = [](Session &, Screen &screen, const QString &) {
         if (auto *plan = qobject_cast<ClimateTargetsContent *>(screen.scope.data()))
             click(plan->saveStatus()->findChild<QWidget *>(QStringLiteral("retry")));
@@ -282,6 +368,7 @@ SaveRow climateTargetRow()
                 [](int run) { return QString::number(run + 30); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"day_target\":") + value); }};
     row.showsFailure = showsOwnFailure;
+    row.lifecycle = climateLifecycle();
     row.retry = [](Session &session, Screen &screen, const QString &value) { editAgain(session.app, *screen.field, value); };
     return row;
 }
@@ -332,6 +419,7 @@ SaveRow airCirculationRow()
                     return backend.holds(QStringLiteral("\"pulse_duration\":\"00:%1:00\"").arg(value));
                 }};
     row.showsFailure = showsOwnFailure;
+    row.lifecycle = climateLifecycle();
     // The next edit, in the pulse field the card shows now (it draws its fields anew when it
     // takes a model while none of them has the focus).
     row.retry = [](Session &session, Screen &screen, const QString &value) {

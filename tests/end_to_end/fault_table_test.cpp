@@ -30,6 +30,7 @@
 #include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/text_fields/limited_input_field.h"
+#include "company_form/company_settings/company_form_controller.h"
 #include "company_form/company_settings/company_form_page.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
@@ -332,6 +333,27 @@ void closeToMainMenu(Session &session, Screen &)
     session.backToMainMenu();
 }
 
+std::function<bool()> replyCame(const DemoBackendProcess &backend, const QByteArray &method, const QString &path, int afterMs)
+{
+    auto seen = std::make_shared<QElapsedTimer>();
+    return [&backend, method, path, afterMs, seen, before = backend.requestsLogged(method, path)] {
+        if (!seen->isValid() && backend.requestsLogged(method, path) > before)
+            seen->start();
+        return seen->isValid() && seen->elapsed() >= afterMs;
+    };
+}
+
+std::function<bool()> awaited(QCoro::Task<> task)
+{
+    auto done = std::make_shared<bool>(false);
+    launch([](QCoro::Task<> inner, std::shared_ptr<bool> ended) -> QCoro::Task<> {
+        co_await std::move(inner);
+        *ended = true;
+    }(std::move(task), done),
+           QStringLiteral("another reply of the record"));
+    return [done] { return *done; };
+}
+
 } // namespace fault_table
 
 namespace {
@@ -476,6 +498,40 @@ QList<SaveRow> saveRows()
          [](const DemoBackendProcess &backend, const QString &value) { return backend.recordsHolding({asJsonText(value)}) == 1; },
          true, showsOwnFailure},
     };
+    // The editor's own life: the settings dialog closed through its header, opened again on its
+    // screen; another reply of the area is the inner page reading the area again.
+    const Lifecycle settingsDialog{.close = closeThroughHeader, .otherReply = [](Session &, Screen &) {
+                                       return awaited(registry().find<InnerGrowingAreaPageController>()->getFullGrowingArea());
+                                   }};
+    for (int settings = 0; settings < 3; ++settings)
+        rows[settings].lifecycle = settingsDialog;
+    // The narrow pages save with their button and are left for the main menu; another reply of
+    // the record is the main menu reading the user, or the page the company, again.
+    rows[3].lifecycle = Lifecycle{.close = closeToMainMenu, .otherReply = [](Session &session, Screen &) {
+                                      return awaited([](MainMenuController &menu) -> QCoro::Task<> { co_await menu.fetchUserData(); }(session.menu()));
+                                  }};
+    rows[4].lifecycle = Lifecycle{.close = closeToMainMenu, .otherReply = [](Session &, Screen &) {
+                                      return awaited(registry().find<CompanyFormController>()->fetchCompany());
+                                  }};
+    // A creation: there is no text to type again over one on its way (the sheet closes once it
+    // is made). It is opened again as the journal that lists it; the journal reading its tasks
+    // again is the other reply.
+    rows[5].lifecycle = Lifecycle{
+        .cases = {LifeCase::closedAtOnce, LifeCase::otherReplyWhileTyping},
+        .close = closeToMainMenu,
+        .reopen = [](Session &session, const QString &value) -> Screen {
+            JournalPageController *journal = session.openJournal(northGreenhouse);
+            if (!journal)
+                return {};
+            Screen screen{&session.app.window, nullptr, nullptr, nullptr};
+            screen.shows = [journal = QPointer(journal), value] {
+                const QList<Task> tasks = journal ? journal->tasks.value() : QList<Task>();
+                const bool listed = std::any_of(tasks.begin(), tasks.end(), [&value](const Task &task) { return task.description == value; });
+                return listed ? value : QString();
+            };
+            return screen;
+        },
+        .otherReply = [](Session &, Screen &) { return awaited(registry().find<JournalPageController>()->refreshTasksPreservingFilters()); }};
     rows.append(innerScreenRows());
     rows.append(taskRows());
     rows.append(moreRows());
@@ -755,10 +811,18 @@ private slots:
         TypingWatch watch(screen);
         const auto make = [&](const QString &text) {
             watch.typing(text);
-            if (screen.enter)
+            if (cycle.type)
+                cycle.type(*_session, screen, text);
+            else if (screen.typeOnly && which == LifeCase::otherReplyWhileTyping)
+                screen.typeOnly(text);
+            else if (screen.enter)
                 screen.enter(text);
             else
                 typeInto(*_app, *screen.field, text);
+        };
+        const auto commit = [&] {
+            if (cycle.commit)
+                cycle.commit(*_session, screen);
         };
         const auto send = [&] {
             if (save->savesWithButton)
@@ -771,6 +835,7 @@ private slots:
             break;
         case LifeCase::typedAgainInFlight:
             make(first);
+            commit();
             send();
             QVERIFY2(waitUntil([&] { return sent() > sentBefore; }, slow), "the first text's save was not sent");
             make(last);
@@ -782,7 +847,9 @@ private slots:
             const std::function<bool()> came = cycle.otherReply(*_session, screen);
             QVERIFY2(came && waitUntil(came, slow), "the other reply did not come");
             widget_helpers::settle();
-            QCOMPARE(shownValue(screen), last);
+            // The field typed into still has the focus and the text.
+            QCOMPARE(fieldText(QApplication::focusWidget()), last);
+            commit();
             send();
             break;
         }
@@ -794,7 +861,7 @@ private slots:
         sinceClose.start();
         cycle.close(*_session, screen);
 
-        Screen again = cycle.reopen ? cycle.reopen(*_session) : save->reach(*_session);
+        Screen again = cycle.reopen ? cycle.reopen(*_session, last) : save->reach(*_session);
         QVERIFY2((again.field || again.shows) && again.scope, "the screen was not reached again");
         QVERIFY2(waitUntil([&] { return save->stored(*_backend, last); }, slow), qPrintable(QStringLiteral("the backend lacks ") + last));
         QVERIFY2(waitUntil([&] { return shownValue(again) == last; }, slow),
