@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace demo_harness;
@@ -100,23 +101,15 @@ SaveRow wizardCreationRow()
     Lifecycle life;
     life.cases = {LifeCase::closedAtOnce};
     life.close = closeToMainMenu;
-    life.reopen = [](Session &session) -> Screen {
+    life.reopen = [](Session &session, const QString &value) -> Screen {
         session.backToMainMenu();
         Screen screen{&session.app.window, nullptr, nullptr, nullptr};
-        // The newest wizard area the main menu lists (each case makes one of a higher number).
-        screen.shows = [&session] {
-            QString newest;
-            int highest = -1;
-            for (const SimpleGrowingAreaModel &area : session.menu().growingAreas.value()) {
-                const QString name = area.name.value_or(QString());
-                if (!name.startsWith(QStringLiteral("Wizard Box ")))
-                    continue;
-                if (const int number = name.section(u' ', 2).toInt(); number > highest) {
-                    highest = number;
-                    newest = name;
-                }
-            }
-            return newest;
+        screen.shows = [&session, value] {
+            const QList<SimpleGrowingAreaModel> areas = session.menu().growingAreas.value();
+            const bool listed = std::any_of(areas.cbegin(), areas.cend(), [&value](const SimpleGrowingAreaModel &area) {
+                return area.name == value;
+            });
+            return listed ? value : QString();
         };
         return screen;
     };
@@ -163,6 +156,11 @@ SaveRow keyDateRow()
                         waitUntil([&app] { return !shown<ResultBox>(app.window); }, slow);
                         QTest::keyClick(current, Qt::Key_Return);
                     };
+                    // Typed without its Enter: the field keeps the focus and the date.
+                    screen.typeOnly = [&app = session.app](const QString &value) {
+                        if (QLineEdit *current = shownKeyDateField(app.window))
+                            typeInto(app, *current, QString(value).remove(u'.'));
+                    };
                     return screen;
                 },
                 [](int run) { return QStringLiteral("%1.09.2025").arg(run + 11); },
@@ -176,11 +174,17 @@ SaveRow keyDateRow()
     row.putsBack = true;
     row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
     // A date has no pause: Enter sends it. The monitoring tab is left for the main menu right
-    // after (1) the date's Enter, (2) a second date's Enter while the first one's reply is held;
-    // (3) while the field still has the focus after its Enter, the table on screen is read
-    // again (the same week and table) and its reply comes before the date's.
+    // after (1) the date's Enter, (2) a second date's Enter while the first one's reply is held,
+    // (3) a date typed, the table on screen read again (the same week and table) while the field
+    // has the focus, and then the date's Enter.
     Lifecycle life;
     life.close = closeToMainMenu;
+    life.commit = [](Session &session, Screen &) {
+        // Enter in the field that has the focus (a date already sent by its Enter is not sent
+        // again by another one).
+        if (QLineEdit *current = shownKeyDateField(session.app.window); current && current->hasFocus())
+            QTest::keyClick(current, Qt::Key_Return);
+    };
     life.otherReply = [](Session &, Screen &) -> std::function<bool()> {
         auto *table = registry().find<MonitoringTableController>();
         const quint64 before = table->loadGeneration();

@@ -21,24 +21,10 @@
 #include <QTextEdit>
 
 #include <algorithm>
-#include <memory>
 
 using namespace demo_harness;
 
 namespace fault_table {
-
-QCoro::Task<> endThenMark(QCoro::Task<> step, std::shared_ptr<bool> ended)
-{
-    co_await std::move(step);
-    *ended = true;
-}
-
-std::function<bool()> whenEnded(QCoro::Task<> step, const QString &name)
-{
-    auto ended = std::make_shared<bool>(false);
-    launch(endThenMark(std::move(step), ended), name);
-    return [ended] { return *ended; };
-}
 
 namespace {
 
@@ -204,8 +190,7 @@ SaveRow taskEditorRow()
     Lifecycle life;
     life.close = closeToMainMenu;
     life.otherReply = [](Session &, Screen &) -> std::function<bool()> {
-        return whenEnded(registry().find<JournalPageController>()->refreshTasksPreservingFilters(),
-                         QStringLiteral("read the journal's tasks again"));
+        return awaited(registry().find<JournalPageController>()->refreshTasksPreservingFilters());
     };
     row.lifecycle = life;
     return row;

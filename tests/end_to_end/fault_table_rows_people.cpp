@@ -32,9 +32,6 @@ using namespace demo_harness;
 
 namespace fault_table {
 
-// A step of the app started, and whether it has ended (fault_table_rows_narrow.cpp).
-std::function<bool()> whenEnded(QCoro::Task<> step, const QString &name);
-
 namespace {
 // Its own namespace: the table's files are compiled in one batch.
 namespace people {
@@ -222,7 +219,7 @@ SaveRow recipeCreatedRow()
     // and the editor opened again shows the stage's recipe as made, deleting nothing.
     Lifecycle life = recipeLifecycle();
     life.requests = [](LifeCase) { return 1; };
-    life.reopen = [](Session &session) -> Screen {
+    life.reopen = [](Session &session, const QString &) -> Screen {
         RecipeBlock *first = session.openFirstRecipe(session.app.window, northGreenhouse);
         if (!first)
             return {};
@@ -240,7 +237,7 @@ SaveRow recipeCreatedRow()
 // The staff list read again: the member's record comes again while the profile is edited.
 std::function<bool()> staffReadAgain(Session &, Screen &)
 {
-    return whenEnded(registry().find<CompanyCommandPageController>()->fetchCompany(), QStringLiteral("read the staff again"));
+    return awaited(registry().find<CompanyCommandPageController>()->fetchCompany());
 }
 
 // A view that goes by itself once its save has stored the values: waited for, up to a while.
@@ -267,6 +264,10 @@ SaveRow profilePageRow()
                         typeInto(app, *page->phoneField()->editor(), value);
                         click(page);
                     };
+                    screen.typeOnly = [&app = session.app, page = QPointer(page)](const QString &value) {
+                        if (page)
+                            typeInto(app, *page->phoneField()->editor(), value);
+                    };
                     return screen;
                 },
                 // The phone field takes digits after one leading "+".
@@ -283,8 +284,9 @@ SaveRow profilePageRow()
     };
     // The focus loss sends the phone; the page is left (its back, which waits for the save)
     // (1) at once, (2) after a phone typed again while the first one's reply is held, (3) after
-    // the staff list was read again while the phone was typed.
+    // the staff list was read again while the phone was typed, and the phone's focus loss.
     Lifecycle life;
+    life.commit = [](Session &, Screen &screen) { click(screen.scope); };
     life.close = [](Session &session, Screen &) {
         if (registry().isRegistered<EmployeeProfileMobilePageController>())
             registry().find<EmployeeProfileMobilePageController>()->leave();
@@ -314,6 +316,10 @@ SaveRow profileDialogRow()
                         typeInto(app, *dialog->phoneField()->editor(), value);
                         click(dialog->closeButton());
                     };
+                    screen.typeOnly = [&app = session.app, dialog = QPointer(dialog)](const QString &value) {
+                        if (dialog)
+                            typeInto(app, *dialog->phoneField()->editor(), value);
+                    };
                     screen.failed = [dialog = QPointer(dialog)](const FaultKind &) {
                         return dialog && dialog->isVisible() && dialog->autosave().hasSaveError.value()
                             && dialog->retryButton()->isVisible();
@@ -340,10 +346,14 @@ SaveRow profileDialogRow()
     };
     // The row's edit leaves the dialog at once (within the 700 ms pause), which stays until the
     // save stored the phone and then closes: (1) as it is, (2) a phone typed again and the
-    // dialog left again while the first one's reply is held, (3) the staff list read again
-    // meanwhile. The close is that wait.
+    // dialog left again while the first one's reply is held, (3) the staff list read again while
+    // the phone is typed, then the dialog left. The close is leaving (again) and that wait.
     Lifecycle life;
-    life.close = [](Session &session, Screen &) { waitUntilGone<EmployeeProfileDialog>(session); };
+    life.close = [](Session &session, Screen &screen) {
+        if (auto *dialog = qobject_cast<EmployeeProfileDialog *>(screen.scope.data()); dialog && dialog->isVisible())
+            click(dialog->closeButton());
+        waitUntilGone<EmployeeProfileDialog>(session);
+    };
     life.otherReply = staffReadAgain;
     row.lifecycle = life;
     return row;

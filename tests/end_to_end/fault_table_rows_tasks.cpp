@@ -43,9 +43,6 @@ using namespace demo_harness;
 
 namespace fault_table {
 
-// A step of the app started, and whether it has ended (fault_table_rows_narrow.cpp).
-std::function<bool()> whenEnded(QCoro::Task<> step, const QString &name);
-
 namespace {
 
 const QString phProbe = QStringLiteral("Calibrate the pH probe");
@@ -241,6 +238,10 @@ SaveRow taskEditedRow()
                         typeInto(app, *text, value);
                         QTest::keyClick(text, Qt::Key_Tab);
                     };
+                    screen.typeOnly = [&app = session.app, text = QPointer(field)](const QString &value) {
+                        if (text)
+                            typeInto(app, *text, value);
+                    };
                     screen.failed = [bar = QPointer(header)](const FaultKind &) { return failureOverlaysShown() > 0 && headerFailed(bar); };
                     return screen;
                 },
@@ -250,12 +251,16 @@ SaveRow taskEditedRow()
     row.retry = [](Session &, Screen &screen, const QString &) { clickHeaderRetry(screen); };
     // The text is sent 250 ms after the field is left; the sheet is closed through its header
     // (1) within that pause, (2) after a text typed and left again while the first one's reply
-    // is held, (3) after the journal read its tasks again meanwhile.
+    // is held, (3) after the journal read its tasks again while the text was typed, and the
+    // field left.
     Lifecycle life;
     life.close = closeSheetThroughHeader;
+    life.commit = [](Session &, Screen &screen) {
+        if (screen.field && screen.field->hasFocus())
+            QTest::keyClick(screen.field, Qt::Key_Tab);
+    };
     life.otherReply = [](Session &, Screen &) -> std::function<bool()> {
-        return whenEnded(JournalPageController::registeredOrNull()->refreshTasksPreservingFilters(),
-                         QStringLiteral("read the journal's tasks again"));
+        return awaited(JournalPageController::registeredOrNull()->refreshTasksPreservingFilters());
     };
     row.lifecycle = life;
     return row;
@@ -317,7 +322,7 @@ SaveRow deadlineTickedRow()
     Lifecycle life;
     life.cases = {LifeCase::closedAtOnce};
     life.close = closeToMainMenu;
-    life.reopen = [](Session &session) { return tickScreen(session, false); };
+    life.reopen = [](Session &session, const QString &) { return tickScreen(session, false); };
     life.value = [](int) { return shownPhProbeText(doneMark); };
     row.lifecycle = life;
     return row;
@@ -410,7 +415,7 @@ SaveRow deadlinePostponedRow()
     Lifecycle life;
     life.cases = {LifeCase::closedAtOnce};
     life.close = closeToMainMenu;
-    life.reopen = [postponedFrom](Session &session) -> Screen {
+    life.reopen = [postponedFrom](Session &session, const QString &) -> Screen {
         JournalPageController *journal = session.openJournal(northGreenhouse);
         if (!journal || !*postponedFrom)
             return {};
@@ -517,19 +522,18 @@ SaveRow taskTemplateCreatedRow()
     Lifecycle life;
     life.cases = {LifeCase::closedAtOnce, LifeCase::typedAgainInFlight};
     life.close = leaveTemplateSheet;
-    life.reopen = [](Session &session) -> Screen {
+    life.reopen = [](Session &session, const QString &value) -> Screen {
         ChooseStepController *editor = session.openFirstMap(session.app.window, northGreenhouse);
         if (!editor)
             return {};
         Screen screen{&session.app.window, nullptr, nullptr, nullptr};
-        screen.shows = [editor = QPointer(editor)] {
-            QString listed;
+        screen.shows = [editor = QPointer(editor), value] {
             const std::optional<TechmapModel> map = editor ? editor->techmap.value() : std::nullopt;
             for (const StageModel &stage : map && map->stages ? *map->stages : QList<StageModel>())
                 for (const TaskTemplateModel &each : editor->tasksForStage(stage.id))
-                    if (each.description.startsWith(newTemplateText))
-                        listed = each.description;
-            return listed;
+                    if (each.description == value)
+                        return value;
+            return QString();
         };
         return screen;
     };

@@ -1045,7 +1045,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);
-    if (qEnvironmentVariableIsSet(faultVariable)) {
+    if (qEnvironmentVariableIsSet(faultVariable) || qEnvironmentVariableIsSet(lifeVariable)) {
         QApplication::setOrganizationName(QStringLiteral("Zelvane"));
         QApplication::setApplicationName(QStringLiteral("Zelvane"));
         FaultRun run;
