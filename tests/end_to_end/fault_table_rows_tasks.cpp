@@ -462,11 +462,32 @@ SaveRow taskTemplateRow()
     row.resendsByItself = true;
     // The sheet is left (its close, Leave) (1) within the 800 ms pause, (2) after a text typed
     // again while the first one's reply is held; the map editor, which keeps the template's
-    // lane, hands the template to the sheet opened again. No other reply of a template comes
-    // while it is typed: the map editor reads its templates when it opens.
+    // lane and stays open, hands the template to the sheet opened again from it. No other reply
+    // of a template comes while it is typed: the map editor reads its templates when it opens.
     Lifecycle life;
     life.cases = {LifeCase::closedAtOnce, LifeCase::typedAgainInFlight};
     life.close = leaveTemplateSheet;
+    life.reopen = [](Session &session, const QString &) -> Screen {
+        auto *editor = registry().isRegistered<ChooseStepController>() ? registry().find<ChooseStepController>() : nullptr;
+        if (!editor || !editor->techmap.value() || !editor->techmap.value()->stages)
+            return {};
+        for (const StageModel &stage : *editor->techmap.value()->stages) {
+            const QList<TaskTemplateModel> templates = editor->tasksForStage(stage.id);
+            if (templates.isEmpty())
+                continue;
+            editor->toDetailsPage(stage, templates.first());
+            AddTaskPageContent *page = nullptr;
+            QTextEdit *field = nullptr;
+            waitUntil([&] { return (page = shown<AddTaskPageContent>(session.app.window)) && (field = taskFormDescription(*page)); }, slow);
+            auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
+            if (!field || !header)
+                return {};
+            Screen screen{page, field, nullptr, nullptr};
+            screen.changing.append(header);
+            return screen;
+        }
+        return {};
+    };
     row.lifecycle = life;
     return row;
 }

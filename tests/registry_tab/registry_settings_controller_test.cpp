@@ -244,7 +244,8 @@ private slots:
     }
 
     // The inner page left while the columns' reply is on its way: the rest of the save is
-    // still sent, whole, though no tab shows it any more.
+    // still sent, whole, and the tab of the page opened again meanwhile (which read the
+    // registry before the save ended) shows what was saved.
     void saveGoesOnAfterTheInnerPageClosed_data()
     {
         QTest::addColumn<QString>("count");
@@ -252,9 +253,10 @@ private slots:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QJsonValue>("body");
+        QTest::addColumn<int>("rowsAfterwards");
         QTest::newRow("renamed grouping") << "10" << "racks" << QByteArray("PUT") << sectorTypePath
-                                          << QJsonValue(QJsonObject{{"sector_type", "racks"}});
-        QTest::newRow("more rows") << "15" << "rows" << QByteArray("POST") << rowsPath << QJsonValue(QJsonObject{{"count", 5}});
+                                          << QJsonValue(QJsonObject{{"sector_type", "racks"}}) << 10;
+        QTest::newRow("more rows") << "15" << "rows" << QByteArray("POST") << rowsPath << QJsonValue(QJsonObject{{"count", 5}}) << 15;
     }
 
     void saveGoesOnAfterTheInnerPageClosed()
@@ -264,6 +266,7 @@ private slots:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QJsonValue, body);
+        QFETCH(int, rowsAfterwards);
         answerEverything(15);
         backend().on("PUT", columnsPath, FakeReply::json(200, registryOf(10)).delayed(std::chrono::milliseconds(300)));
         const Edit edit = openEdit(10);
@@ -272,9 +275,13 @@ private slots:
         launch(edit.settings->onNext(), QStringLiteral("registry settings saved"));
         QVERIFY(waitUntil([&] { return backend().requestsTo("PUT", columnsPath).size() == 1; }));
         ControllerRegistry::instance().clear();
+        HouseholdRegistryPageController *again = _session->putTab();
+        runTask(again->applyExternalRegistryUpdate(RegistryModel::fromJson(registryOf(10))));
 
         QVERIFY(waitUntil([&] { return backend().requestsTo(method, path).size() == 1; }));
         QCOMPARE(backend().requestsTo(method, path).first().json(), body);
+        QTRY_COMPARE(again->registry.value()->sectorType, QStringLiteral("racks"));
+        QCOMPARE(again->registry.value()->table.data.size(), rowsAfterwards);
     }
 
     // A registry above the usual maximum keeps its rows when saved unchanged.

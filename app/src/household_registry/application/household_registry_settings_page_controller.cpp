@@ -513,9 +513,16 @@ QCoro::Task<> HouseholdRegistrySettingsPageController::performSave()
     tab->uiState = RegistryUiState::loading;
     const std::optional<QString> failure = co_await sendEditSteps(*tab, save);
     if (!tabAlive()) {
-        // No tab shows the settings' failure any more: the overlay says it.
-        if (failure)
+        // No tab shows the settings' failure any more: the overlay says it. A tab opened since on
+        // the registry's area takes what was saved (its own read may have come before the save
+        // ended), unless its settings are open.
+        if (failure) {
             showAnimatedContainer(false);
+        } else if (HouseholdRegistryPageController *now = registered<HouseholdRegistryPageController>();
+                   now && showsRegistryArea(save.current) && now->uiState.value() != RegistryUiState::settings) {
+            RegistryModel saved = save.current;
+            co_await now->applyExternalRegistryUpdate(std::move(saved));
+        }
         co_return;
     }
     // The inner page moved to another area meanwhile: the tab shows that area's registry
