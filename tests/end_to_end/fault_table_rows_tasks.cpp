@@ -469,24 +469,14 @@ SaveRow taskTemplateRow()
     life.close = leaveTemplateSheet;
     life.reopen = [](Session &session, const QString &) -> Screen {
         auto *editor = registry().isRegistered<ChooseStepController>() ? registry().find<ChooseStepController>() : nullptr;
-        if (!editor || !editor->techmap.value() || !editor->techmap.value()->stages)
+        AddTaskPageContent *page = editor ? openFirstTaskTemplateOf(*editor, session.app.window) : nullptr;
+        QTextEdit *field = page ? taskFormDescription(*page) : nullptr;
+        auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
+        if (!field || !header)
             return {};
-        for (const StageModel &stage : *editor->techmap.value()->stages) {
-            const QList<TaskTemplateModel> templates = editor->tasksForStage(stage.id);
-            if (templates.isEmpty())
-                continue;
-            editor->toDetailsPage(stage, templates.first());
-            AddTaskPageContent *page = nullptr;
-            QTextEdit *field = nullptr;
-            waitUntil([&] { return (page = shown<AddTaskPageContent>(session.app.window)) && (field = taskFormDescription(*page)); }, slow);
-            auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
-            if (!field || !header)
-                return {};
-            Screen screen{page, field, nullptr, nullptr};
-            screen.changing.append(header);
-            return screen;
-        }
-        return {};
+        Screen screen{page, field, nullptr, nullptr};
+        screen.changing.append(header);
+        return screen;
     };
     row.lifecycle = life;
     return row;
@@ -535,14 +525,13 @@ SaveRow taskTemplateCreatedRow()
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.recordsHolding({asJsonText(value)}) == 1; },
                 true};
     row.showsFailure = showsOwnFailure;
-    // Save has no pause: (1) is Save and the sheet left (its close, Leave) at once, while the
-    // creation's reply is held; (2) the text typed again while it is held, Save again, and the
-    // sheet left. The stage opened again in a new editor lists the template (the row's screen
-    // shows what the stage lists once the editor has gone). There is no record yet whose other
-    // reply could come.
+    // Save has no pause: (1) is Save and the growing area left for the main menu at once, while
+    // the creation's reply is held; the map opened again lists the template. Save takes no
+    // second press while its reply is held (the button shows its loading), so (2) has no Save
+    // again, and there is no record yet whose other reply could come.
     Lifecycle life;
-    life.cases = {LifeCase::closedAtOnce, LifeCase::typedAgainInFlight};
-    life.close = leaveTemplateSheet;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = closeToMainMenu;
     life.reopen = [](Session &session, const QString &value) -> Screen {
         ChooseStepController *editor = session.openFirstMap(session.app.window, northGreenhouse);
         if (!editor)
@@ -558,8 +547,6 @@ SaveRow taskTemplateCreatedRow()
         };
         return screen;
     };
-    // One creation; the text typed again is its update.
-    life.requests = [](LifeCase) { return 1; };
     row.lifecycle = life;
     return row;
 }

@@ -232,22 +232,17 @@ private slots:
     {
         QTest::addColumn<bool>("templateMade");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("typedAgain");
-        QTest::newRow("task edited") << false << 200 << QString();
-        QTest::newRow("task edited, typed and saved again meanwhile") << false << 200 << QStringLiteral("Prune the vines thrice");
-        QTest::newRow("task edit refused") << false << 500 << QString();
-        QTest::newRow("template created") << true << 201 << QString();
-        QTest::newRow("template created, typed and saved again meanwhile") << true << 201 << QStringLiteral("Prune the vines thrice");
-        QTest::newRow("template creation refused") << true << 500 << QString();
+        QTest::newRow("task edited") << false << 200;
+        QTest::newRow("task edit refused") << false << 500;
+        QTest::newRow("template created") << true << 201;
+        QTest::newRow("template creation refused") << true << 500;
     }
     void closedDuringItsSaveTheRecordReachesItsOwner()
     {
         QFETCH(bool, templateMade);
         QFETCH(int, status);
-        QFETCH(QString, typedAgain);
         const bool saved = status < 300;
         const QString typed = QStringLiteral("Prune the vines twice");
-        const QString last = typedAgain.isEmpty() ? typed : typedAgain;
         QList<QVariantMap> results;
         JournalPageController *journal = _f->openJournal(twoSections());
         journal->addTask(task("t1", "s1", "st2"));
@@ -255,11 +250,7 @@ private slots:
         const QByteArray method = templateMade ? "POST" : "PUT";
         const QString path = templateMade ? templatesRoot : tasksRoot + "/t1";
         const QJsonObject answer = templateMade ? templateJson("tp9", "st1", typed) : taskJson("t1", "s1", "st2", {}, typed);
-        backend().on(method, path,
-                     QList<FakeReply>{reply(status, saved ? answer : QJsonObject{}).delayed(400ms),
-                                      reply(200, taskJson("t1", "s1", "st2", {}, typedAgain))});
-        // The new template saved again is its update.
-        backend().on("PUT", templatesRoot + "/tp9", reply(200, templateJson("tp9", "st1", typedAgain)));
+        backend().on(method, path, reply(status, saved ? answer : QJsonObject{}).delayed(400ms));
         // A creation refused looks for the template it may have made: the stage lists none.
         backend().on("GET", "/farm/api/v1/techmaps/m1", reply(200, techmapJson("m1", false, {stageJson("st1", "Growth")})));
         auto *editor = templateMade
@@ -269,31 +260,19 @@ private slots:
         editor->description = typed;
         launch(editor->submit(), QStringLiteral("save, then close"));
         QTRY_COMPARE(countOf(backend(), method, path), 1);
-        // Typed again and saved again while the first save's reply is on its way.
-        if (!typedAgain.isEmpty()) {
-            editor->description = typedAgain;
-            launch(editor->submit(), QStringLiteral("save again"));
-        }
         _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
 
         if (saved && templateMade) {
             QTRY_COMPARE(results.size(), 1);
             QCOMPARE(results.first().value("action").toString(), QStringLiteral("create"));
-            QCOMPARE(results.first().value("taskTemplate").value<TaskTemplateModel>().description, last);
+            QCOMPARE(results.first().value("taskTemplate").value<TaskTemplateModel>().description, typed);
         } else if (saved) {
-            QTRY_COMPARE(journal->tasks.value().first().description, last);
+            QTRY_COMPARE(journal->tasks.value().first().description, typed);
         } else {
             QTRY_COMPARE(_f->resultOverlays(), 1);
             QCOMPARE(results.size(), 0);
         }
-        widget_helpers::settle();
-        // Each text sent once: a task's edits to its path, a template's as its creation and then
-        // its update.
-        const int again = typedAgain.isEmpty() ? 0 : 1;
-        QCOMPARE(countOf(backend(), method, path), templateMade ? 1 : 1 + again);
-        QCOMPARE(countOf(backend(), "PUT", templatesRoot + "/tp9"), templateMade ? again : 0);
-        const QByteArray lastMethod = templateMade && again ? QByteArray("PUT") : method;
-        QCOMPARE(requestsOf(backend(), lastMethod, templateMade ? templatesRoot : tasksRoot).last().value("description").toString(), last);
+        QCOMPARE(countOf(backend(), method, path), 1);
     }
 
     // A creation whose answer was lost may have been made all the same: the area's tasks are

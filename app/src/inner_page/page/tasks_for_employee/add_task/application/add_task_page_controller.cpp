@@ -794,17 +794,8 @@ void AddTaskPageController::applyCreatedTaskToLists(const Task &task) const
 QCoro::Task<> AddTaskPageController::submit()
 {
     recomputeSubmitEnabled();
-    if (description.value().trimmed().isEmpty())
+    if (description.value().trimmed().isEmpty() || isButtonLoading.value())
         co_return;
-    if (isButtonLoading.value()) {
-        // Save pressed again while an edit's save or a template's creation runs: the form as it
-        // is now follows its reply.
-        if (_saveAfterReply)
-            *_saveAfterReply = buildTaskCreate();
-        else if (const std::optional<QString> stageId = currentStageId(); _templateAfterCreate && stageId)
-            *_templateAfterCreate = buildTaskTemplateUpsert(*stageId);
-        co_return;
-    }
     switch (source) {
     case AddTaskSource::create:
     case AddTaskSource::dayTasks:
@@ -891,7 +882,7 @@ QCoro::Task<> AddTaskPageController::addNewTask()
 QCoro::Task<> AddTaskPageController::updateTask()
 {
     const auto alive = aliveGuard();
-    TaskCreate form = buildTaskCreate();
+    const TaskCreate form = buildTaskCreate();
     if (!form.id) {
         showAnimatedContainer(false);
         co_return;
@@ -901,24 +892,11 @@ QCoro::Task<> AddTaskPageController::updateTask()
     // What the save needs to end once the editor has closed meanwhile.
     const TasksRepository tasks = _tasks;
     const QPointer<JournalPageController> list = journal();
-    const auto next = std::make_shared<std::optional<TaskCreate>>();
-    _saveAfterReply = next;
     auto saved = co_await tasks.updateTask(id, TaskCreate(form));
-    // A Save pressed while the save ran sends its form after the reply (to the copy the reply
-    // made, if any), also once the editor has closed.
-    while (saved.isSuccess() && next->has_value()) {
-        SyncUpdatedTaskUseCase().call(saved.value());
-        const QString stored = saved.value().copiedTask.value_or(saved.value().task).id;
-        form = std::move(**next);
-        next->reset();
-        form.id = stored;
-        saved = co_await tasks.updateTask(stored, TaskCreate(form));
-    }
     if (!alive()) {
         finishTaskSaveAfterClose(saved, tasks, form.photos, list);
         co_return;
     }
-    _saveAfterReply.reset();
     if (saved.isFailure()) {
         endWithFailure();
         co_return;
@@ -1084,29 +1062,12 @@ QCoro::Task<> AddTaskPageController::addNewTaskFromTechmap()
     const TaskTemplatesRepository templates = _templates;
     const std::function<void(const QVariantMap &)> onResult = _onResult;
     const QList<TaskPhoto> sentPhotos = photos.value();
-    const auto next = std::make_shared<std::optional<TaskTemplateUpsert>>();
-    _templateAfterCreate = next;
     auto creating = createTemplateOnce(templates, std::move(body), techmap ? techmap->id : QString(), listedTemplateIds(*stageId));
     auto created = co_await std::move(creating);
-    // A Save pressed while the template was being made sends its form as the new template's
-    // update, also once the editor has closed.
-    while (created.isSuccess() && next->has_value()) {
-        TaskTemplateUpsert again = std::move(**next);
-        next->reset();
-        again.stageId = *stageId;
-        auto updating = templates.updateTemplate(created.value().id, std::move(again));
-        auto updated = co_await std::move(updating);
-        if (updated.isFailure()) {
-            launch(showFailureSoon(), QStringLiteral("template saved again failed"));
-            break;
-        }
-        created = std::move(updated);
-    }
     if (!alive()) {
         finishTemplateCreationAfterClose(created, templates, sentPhotos, *stageId, onResult);
         co_return;
     }
-    _templateAfterCreate.reset();
     if (created.isFailure()) {
         endWithFailure();
         co_return;

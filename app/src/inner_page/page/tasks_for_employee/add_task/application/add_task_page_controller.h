@@ -222,11 +222,6 @@ private:
 
     TaskFormSnapshot _snapshot;
     bool _isClosing = false;
-    // Where a Save pressed while an edit's save runs leaves the form, for the running save to
-    // send after its reply (it may outlive the editor).
-    std::shared_ptr<std::optional<TaskCreate>> _saveAfterReply;
-    // The same for a template being made: its form is sent as the new template's update.
-    std::shared_ptr<std::optional<TaskTemplateUpsert>> _templateAfterCreate;
     bool _isInitializing = false;
     bool _followingCopy = false;
     bool _autosave = false;
