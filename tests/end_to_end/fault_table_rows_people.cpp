@@ -411,7 +411,14 @@ SaveRow roleRow()
     // Nothing is typed, and no other role can be chosen meanwhile.
     Lifecycle life;
     life.cases = {LifeCase::closedAtOnce};
-    life.close = [](Session &session, Screen &) { waitUntilGone<ChangeEmployeeRoleDialog>(session); };
+    life.close = [](Session &session, Screen &) {
+        const bool gone = waitUntil([&] { return !shown<ChangeEmployeeRoleDialog>(session.app.window); }, slow);
+        const ChangeEmployeeRoleDialog *open = gone ? nullptr : shown<ChangeEmployeeRoleDialog>(session.app.window);
+        QVERIFY2(gone, qPrintable(QStringLiteral("the role dialog stayed open (role %1, %2, %3 role requests)")
+                                      .arg(open ? open->selectedRole() : QString(),
+                                           open && open->isSubmitting() ? QStringLiteral("submitting") : QStringLiteral("not submitting"))
+                                      .arg(session.backend.requestsLogged("PUT", QStringLiteral("/auth/api/v1/companies/{}/staff/{}")))));
+    };
     row.lifecycle = life;
     return row;
 }
