@@ -850,19 +850,13 @@ TaskDetailPageLarge *FarmWay::openTaskDetail(QWidget &window, const QString &are
 AddTaskPageContent *FarmWay::openFirstTaskTemplate(QWidget &window, const QString &areaName)
 {
     ChooseStepController *editor = openFirstMap(window, areaName);
-    return editor ? openFirstTaskTemplateOf(*editor, window) : nullptr;
-}
-
-AddTaskPageContent *openFirstTaskTemplateOf(ChooseStepController &editor, QWidget &window)
-{
-    const std::optional<TechmapModel> map = editor.techmap.value();
-    if (!map || !map->stages)
+    if (!editor)
         return nullptr;
-    for (const StageModel &stage : *map->stages) {
-        const QList<TaskTemplateModel> templates = editor.tasksForStage(stage.id);
+    for (const StageModel &stage : *editor->techmap.value()->stages) {
+        const QList<TaskTemplateModel> templates = editor->tasksForStage(stage.id);
         if (templates.isEmpty())
             continue;
-        editor.toDetailsPage(stage, templates.first());
+        editor->toDetailsPage(stage, templates.first());
         AddTaskPageContent *page = nullptr;
         waitUntil([&] {
             page = shown<AddTaskPageContent>(window);

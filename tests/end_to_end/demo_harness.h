@@ -228,9 +228,6 @@ QString editorText(const QWidget *field);
 
 // The description field of the task editor's form (a task, a task template).
 QTextEdit *taskFormDescription(AddTaskPageContent &page);
-// The wide editor of the first task template of the map the editor shows, opened from it and
-// showing the template's text as the editor lists it; nullptr when it did not come.
-AddTaskPageContent *openFirstTaskTemplateOf(ChooseStepController &editor, QWidget &window);
 
 // A cell of the monitoring grid: the grid, the parameter and day of the cell, its centre.
 struct MonitoringCellSpot {

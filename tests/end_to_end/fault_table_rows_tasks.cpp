@@ -438,6 +438,9 @@ SaveRow deadlinePostponedRow()
 
 // --- a task template, in the map editor --------------------------------------------------
 
+// The start of the texts the template row gives the first template.
+const QString templateText = QStringLiteral("Look over the stage");
+
 // The first template of the first map's stages, in the wide template editor that saves 800 ms
 // after the last key; a failed save shows the header's "not_saved" with its retry.
 SaveRow taskTemplateRow()
@@ -454,7 +457,7 @@ SaveRow taskTemplateRow()
                     screen.failed = [bar = QPointer(header)](const FaultKind &) { return headerFailed(bar); };
                     return screen;
                 },
-                [](int run) { return QStringLiteral("Look over the stage R%1").arg(run + 11); },
+                [](int run) { return templateText + QStringLiteral(" R%1").arg(run + 11); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
     row.showsFailure = showsOwnFailure;
     row.retry = [](Session &, Screen &screen, const QString &) { clickHeaderRetry(screen); };
@@ -467,10 +470,22 @@ SaveRow taskTemplateRow()
     Lifecycle life;
     life.cases = {LifeCase::closedAtOnce, LifeCase::typedAgainInFlight};
     life.close = leaveTemplateSheet;
-    life.reopen = [](Session &session, const QString &) -> Screen {
+    life.reopen = [](Session &session, const QString &value) -> Screen {
         auto *editor = registry().isRegistered<ChooseStepController>() ? registry().find<ChooseStepController>() : nullptr;
-        AddTaskPageContent *page = editor ? openFirstTaskTemplateOf(*editor, session.app.window) : nullptr;
-        QTextEdit *field = page ? taskFormDescription(*page) : nullptr;
+        const std::optional<TechmapModel> map = editor ? editor->techmap.value() : std::nullopt;
+        // The template of the case's text as the map editor lists it, else the row's template
+        // with whatever text the editor kept of it.
+        std::optional<std::pair<StageModel, TaskTemplateModel>> edited;
+        for (const StageModel &stage : map && map->stages ? *map->stages : QList<StageModel>())
+            for (const TaskTemplateModel &each : editor->tasksForStage(stage.id))
+                if (each.description == value || (!edited && each.description.startsWith(templateText)))
+                    edited = std::pair(stage, each);
+        if (!edited)
+            return {};
+        editor->toDetailsPage(edited->first, edited->second);
+        AddTaskPageContent *page = nullptr;
+        QTextEdit *field = nullptr;
+        waitUntil([&] { return (page = shown<AddTaskPageContent>(session.app.window)) && (field = taskFormDescription(*page)); }, slow);
         auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
         if (!field || !header)
             return {};
