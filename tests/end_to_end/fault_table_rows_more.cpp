@@ -15,6 +15,8 @@
 #include "common/widgets/text/text_editing_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "wizard/pages/warmhouse_name_page.h"
 
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace demo_harness;
@@ -91,6 +94,26 @@ SaveRow wizardCreationRow()
         if (screen.fault->delayMs == 0)
             click(next->data());
     };
+    // Next creates the area and the wizard is left for the main menu at once, while the reply
+    // is held; the main menu, the area's owner, then lists it. Nothing else applies: the step
+    // is locked while the creation runs and the name lies steps behind it, and there is no
+    // record yet whose other reply could come.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = closeToMainMenu;
+    life.reopen = [](Session &session, const QString &value) -> Screen {
+        session.backToMainMenu();
+        Screen screen{&session.app.window, nullptr, nullptr, nullptr};
+        screen.shows = [&session, value] {
+            const QList<SimpleGrowingAreaModel> areas = session.menu().growingAreas.value();
+            const bool listed = std::any_of(areas.cbegin(), areas.cend(), [&value](const SimpleGrowingAreaModel &area) {
+                return area.name == value;
+            });
+            return listed ? value : QString();
+        };
+        return screen;
+    };
+    row.lifecycle = life;
     return row;
 }
 
@@ -133,6 +156,11 @@ SaveRow keyDateRow()
                         waitUntil([&app] { return !shown<ResultBox>(app.window); }, slow);
                         QTest::keyClick(current, Qt::Key_Return);
                     };
+                    // Typed without its Enter: the field keeps the focus and the date.
+                    screen.typeOnly = [&app = session.app](const QString &value) {
+                        if (QLineEdit *current = shownKeyDateField(app.window))
+                            typeInto(app, *current, QString(value).remove(u'.'));
+                    };
                     return screen;
                 },
                 [](int run) { return QStringLiteral("%1.09.2025").arg(run + 11); },
@@ -145,6 +173,25 @@ SaveRow keyDateRow()
     // typed again.
     row.putsBack = true;
     row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
+    // A date has no pause: Enter sends it. The monitoring tab is left for the main menu right
+    // after (1) the date's Enter, (2) a second date's Enter while the first one's reply is held,
+    // (3) a date typed, the table on screen read again (the same week and table) while the field
+    // has the focus, and then the date's Enter.
+    Lifecycle life;
+    life.close = closeToMainMenu;
+    life.commit = [](Session &session, Screen &) {
+        // Enter in the field that has the focus (a date already sent by its Enter is not sent
+        // again by another one).
+        if (QLineEdit *current = shownKeyDateField(session.app.window); current && current->hasFocus())
+            QTest::keyClick(current, Qt::Key_Return);
+    };
+    life.otherReply = [](Session &, Screen &) -> std::function<bool()> {
+        auto *table = registry().find<MonitoringTableController>();
+        const quint64 before = table->loadGeneration();
+        launch(table->loadForCurrentSection(), QStringLiteral("read the monitoring table again"));
+        return [table = QPointer(table), before] { return table && table->loadGeneration() > before && !table->isLoading.value(); };
+    };
+    row.lifecycle = life;
     return row;
 }
 
@@ -201,6 +248,14 @@ SaveRow registrySettingsRow()
             },
             slow);
     };
+    // Save has no pause: (1) is Next and the growing area left for the main menu at once, while
+    // the columns' reply is held (the rename comes after it). The settings give way to the
+    // tab's loading while the save runs, so nothing can be typed again meanwhile, and no other
+    // reply of the registry comes while its settings are open.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = closeToMainMenu;
+    row.lifecycle = life;
     return row;
 }
 

@@ -122,6 +122,14 @@ SaveRow datePickerRow()
         click(screen.saveButton);
         QVERIFY2(waitUntil([] { return route() != RouteName::calendarDatePickerPage; }, slow), "the date picker stayed open after its save");
     };
+    // Done has no pause: (1) is Done and the journal left for the main menu at once, while the
+    // reply is held; the journal opened again shows the day. A second day cannot be picked while
+    // Done's save runs (its loading box lies over the picker), and the picker holds the schedule
+    // as picked, nothing of another reply of the task.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = closeToMainMenu;
+    row.lifecycle = life;
     return row;
 }
 
@@ -175,6 +183,15 @@ SaveRow taskEditorRow()
         click(screen.saveButton);
         QVERIFY2(waitUntil([] { return route() == RouteName::taskDetail; }, slow), "the task editor did not close on the detail after its save");
     };
+    // Save has no pause: (1) is Save and the editor left (back to the main menu) at once, while
+    // the reply is held; the detail opened again, then its editor, shows the text. Save takes no
+    // second press while its reply is held (the button shows its loading), so (2) has no Save
+    // again; the journal's tasks read again while the text is typed (3) take the focus from the
+    // field (see the report of the editor-life runs in docs/save-failures.md).
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = closeToMainMenu;
+    row.lifecycle = life;
     return row;
 }
 

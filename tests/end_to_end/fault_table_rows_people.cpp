@@ -15,6 +15,7 @@
 #include "company_form/company_command_settings/employee_profile_autosave.h"
 #include "company_form/company_command_settings/employee_profile_dialog.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page.h"
+#include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "company_form/company_command_settings/role_cards.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
@@ -131,15 +132,40 @@ SaveRow recipeSaveRow(const QString &name, const QByteArray &method, const QStri
     return saves;
 }
 
+// A recipe's life around its held save: the map editor left for the main menu (1) within the
+// 2 s pause, (2) after an EC typed again while the first one's save is held. No other reply of
+// a recipe comes while its field is typed: the recipes are read when the map editor opens.
+Lifecycle recipeLifecycle()
+{
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce, LifeCase::typedAgainInFlight};
+    life.close = closeToMainMenu;
+    return life;
+}
+
+// The stage whose recipe the creation row makes, and that recipe: the last stage listed with a
+// recipe other than the first recipe's.
+std::optional<std::pair<QString, QString>> createdRecipeStage(const RecipeStore &store, const QString &firstRecipeId)
+{
+    std::optional<std::pair<QString, QString>> found;
+    const QMap<QString, QList<SolutionModel>> byStage = store.recipesByStage.value();
+    for (auto stage = byStage.begin(); stage != byStage.end(); ++stage)
+        if (!stage->isEmpty() && stage->first().id != firstRecipeId)
+            found = std::pair(stage.key(), stage->first().id);
+    return found;
+}
+
 // A seeded recipe (the first stage's): its update.
 SaveRow recipeRow()
 {
-    return recipeSaveRow(QStringLiteral("recipe saved, map editor"), "PUT", QStringLiteral("/farm/api/v1/solutions/{}"),
+    SaveRow row = recipeSaveRow(QStringLiteral("recipe saved, map editor"), "PUT", QStringLiteral("/farm/api/v1/solutions/{}"),
                          [](Session &session) -> Screen {
                              RecipeBlock *block = session.openFirstRecipe(session.app.window, northGreenhouse);
                              return block ? recipeScreen(session, block) : Screen{};
                          },
                          1);
+    row.lifecycle = recipeLifecycle();
+    return row;
 }
 
 // A recipe the backend does not know yet: the last stage's recipe deleted, the stage has a new
@@ -155,16 +181,11 @@ SaveRow recipeCreatedRow()
                              if (!first)
                                  return {};
                              RecipeStore &store = registry().find<ChooseStepController>()->recipes();
-                             QString stageId;
-                             QString recipeId;
-                             const QMap<QString, QList<SolutionModel>> byStage = store.recipesByStage.value();
-                             for (auto stage = byStage.begin(); stage != byStage.end(); ++stage)
-                                 if (!stage->isEmpty() && stage->first().id != first->recipeId()) {
-                                     stageId = stage.key();
-                                     recipeId = stage->first().id;
-                                 }
-                             if (stageId.isEmpty())
+                             const std::optional<std::pair<QString, QString>> made = createdRecipeStage(store, first->recipeId());
+                             if (!made)
                                  return {};
+                             const QString stageId = made->first;
+                             const QString recipeId = made->second;
                              if (store.isSynced(stageId, recipeId))
                                  launch(store.deleteRecipe(stageId, recipeId), QStringLiteral("delete a recipe"));
                              RecipeBlock *block = nullptr;
@@ -194,7 +215,36 @@ SaveRow recipeCreatedRow()
     row.stored = [](const DemoBackendProcess &backend, const QString &value) {
         return backend.recordsHolding({recipeEcText(value)}) == 1;
     };
+    // As a seeded recipe's; its requests are the one create (an edit after it is an update),
+    // and the editor opened again shows the stage's recipe as made, deleting nothing.
+    Lifecycle life = recipeLifecycle();
+    life.requests = [](LifeCase) { return 1; };
+    life.reopen = [](Session &session, const QString &) -> Screen {
+        RecipeBlock *first = session.openFirstRecipe(session.app.window, northGreenhouse);
+        if (!first)
+            return {};
+        const std::optional<std::pair<QString, QString>> made =
+            createdRecipeStage(registry().find<ChooseStepController>()->recipes(), first->recipeId());
+        RecipeBlock *block = nullptr;
+        if (made)
+            waitUntil([&] { return (block = recipeBlock(session.app.window, made->second)) && block->ecField()->isVisible(); }, slow);
+        return block ? recipeScreen(session, block) : Screen{};
+    };
+    row.lifecycle = life;
     return row;
+}
+
+// The staff list read again: the member's record comes again while the profile is edited.
+std::function<bool()> staffReadAgain(Session &, Screen &)
+{
+    return awaited(registry().find<CompanyCommandPageController>()->fetchCompany());
+}
+
+// A view that goes by itself once its save has stored the values: waited for, up to a while.
+template<typename View>
+void waitUntilGone(Session &session)
+{
+    QVERIFY2(waitUntil([&] { return !shown<View>(session.app.window); }, slow), "the view stayed open after its save");
 }
 
 // The page saves when neither field has the focus any more; a failure shows the overlay and
@@ -214,6 +264,10 @@ SaveRow profilePageRow()
                         typeInto(app, *page->phoneField()->editor(), value);
                         click(page);
                     };
+                    screen.typeOnly = [&app = session.app, page = QPointer(page)](const QString &value) {
+                        if (page)
+                            typeInto(app, *page->phoneField()->editor(), value);
+                    };
                     return screen;
                 },
                 // The phone field takes digits after one leading "+".
@@ -228,6 +282,18 @@ SaveRow profilePageRow()
         click(screen.field);
         click(screen.scope);
     };
+    // The focus loss sends the phone; the page is left (its back, which waits for the save)
+    // (1) at once, (2) after a phone typed again while the first one's reply is held, (3) after
+    // the staff list was read again while the phone was typed, and the phone's focus loss.
+    Lifecycle life;
+    life.commit = [](Session &, Screen &screen) { click(screen.scope); };
+    life.close = [](Session &session, Screen &) {
+        if (registry().isRegistered<EmployeeProfileMobilePageController>())
+            registry().find<EmployeeProfileMobilePageController>()->leave();
+        waitUntilGone<EmployeeProfileMobilePage>(session);
+    };
+    life.otherReply = staffReadAgain;
+    row.lifecycle = life;
     return row;
 }
 
@@ -249,6 +315,10 @@ SaveRow profileDialogRow()
                             return;
                         typeInto(app, *dialog->phoneField()->editor(), value);
                         click(dialog->closeButton());
+                    };
+                    screen.typeOnly = [&app = session.app, dialog = QPointer(dialog)](const QString &value) {
+                        if (dialog)
+                            typeInto(app, *dialog->phoneField()->editor(), value);
                     };
                     screen.failed = [dialog = QPointer(dialog)](const FaultKind &) {
                         return dialog && dialog->isVisible() && dialog->autosave().hasSaveError.value()
@@ -274,6 +344,18 @@ SaveRow profileDialogRow()
         const QPointer<QWidget> guarded(dialog);
         QVERIFY2(waitUntil([&] { return !guarded || !guarded->isVisible(); }, slow), "the profile dialog stayed open");
     };
+    // The row's edit leaves the dialog at once (within the 700 ms pause), which stays until the
+    // save stored the phone and then closes: (1) as it is, (2) a phone typed again and the
+    // dialog left again while the first one's reply is held, (3) the staff list read again while
+    // the phone is typed, then the dialog left. The close is leaving (again) and that wait.
+    Lifecycle life;
+    life.close = [](Session &session, Screen &screen) {
+        if (auto *dialog = qobject_cast<EmployeeProfileDialog *>(screen.scope.data()); dialog && dialog->isVisible())
+            click(dialog->closeButton());
+        waitUntilGone<EmployeeProfileDialog>(session);
+    };
+    life.otherReply = staffReadAgain;
+    row.lifecycle = life;
     return row;
 }
 
@@ -324,6 +406,20 @@ SaveRow roleRow()
         click(screen.saveButton);
         QVERIFY2(waitUntil([&] { return !dialog || !dialog->isVisible(); }, slow), "the role dialog stayed open");
     };
+    // The button sends the role; while it runs the roles, the cross and taps outside are
+    // locked, and the dialog closes itself once stored: (1) is that close, after a reply held.
+    // Nothing is typed, and no other role can be chosen meanwhile.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = [](Session &session, Screen &) {
+        const bool gone = waitUntil([&] { return !shown<ChangeEmployeeRoleDialog>(session.app.window); }, slow);
+        const ChangeEmployeeRoleDialog *open = gone ? nullptr : shown<ChangeEmployeeRoleDialog>(session.app.window);
+        QVERIFY2(gone, qPrintable(QStringLiteral("the role dialog stayed open (role %1, %2, %3 role requests)")
+                                      .arg(open ? open->selectedRole() : QString(),
+                                           open && open->isSubmitting() ? QStringLiteral("submitting") : QStringLiteral("not submitting"))
+                                      .arg(session.backend.requestsLogged("PUT", QStringLiteral("/auth/api/v1/companies/{}/staff/{}")))));
+    };
+    row.lifecycle = life;
     return row;
 }
 

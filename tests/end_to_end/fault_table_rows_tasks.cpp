@@ -17,6 +17,7 @@
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "inner_page/inner_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
@@ -36,6 +37,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <memory>
 
 using namespace demo_harness;
 
@@ -158,10 +160,12 @@ T *shownNamed(QWidget &root, const QString &name)
     return nullptr;
 }
 
-// The schedule of the task record the backend holds with the text, earliest deadline first.
+// The schedule of the task record the backend holds with a text that begins with this one
+// (the pH probe's task, whatever a row gave it, where the text is the task's first words),
+// earliest deadline first.
 QList<QJsonObject> storedSchedule(const DemoBackendProcess &backend, const QString &taskText)
 {
-    const std::optional<QJsonObject> task = backend.recordHolding(asJsonText(taskText));
+    const std::optional<QJsonObject> task = backend.recordHolding(asJsonText(taskText).chopped(1));
     QList<QJsonObject> entries;
     if (!task)
         return entries;
@@ -186,6 +190,32 @@ void clickHeaderRetry(Screen &screen)
         click(header->retryButton());
 }
 
+// A side sheet left through its header's close, and gone.
+void closeSheetThroughHeader(Session &, Screen &screen)
+{
+    if (auto *header = qobject_cast<StageRedactorAdditionalAppBar *>(screen.changing.value(0).data()))
+        click(header->closeButton());
+    const QPointer<QWidget> sheet = screen.scope;
+    QVERIFY2(waitUntil([&] { return !sheet || !sheet->isVisible(); }, slow), "the side sheet stayed open");
+}
+
+// The template editor's sheet left as its close and the leave question's Leave do.
+void leaveTemplateSheet(Session &, Screen &screen)
+{
+    if (registry().isRegistered<AddTaskPageController>())
+        registry().find<AddTaskPageController>()->back(true);
+    const QPointer<QWidget> sheet = screen.scope;
+    QVERIFY2(waitUntil([&] { return !sheet || !sheet->isVisible(); }, slow), "the template editor stayed open");
+}
+
+// The pH probe's task's text as the journal shows it now (another row may have given it the
+// text of its own case), with the mark of a deadline's state.
+QString shownPhProbeText(const QString &mark)
+{
+    const std::optional<Task> task = phProbeTask(JournalPageController::registeredOrNull());
+    return (task ? task->description : phProbe) + mark;
+}
+
 // --- a task's text, in its detail --------------------------------------------------------
 
 // The side sheet of the task's detail saves the text when the field loses the focus; a failed
@@ -208,6 +238,10 @@ SaveRow taskEditedRow()
                         typeInto(app, *text, value);
                         QTest::keyClick(text, Qt::Key_Tab);
                     };
+                    screen.typeOnly = [&app = session.app, text = QPointer(field)](const QString &value) {
+                        if (text)
+                            typeInto(app, *text, value);
+                    };
                     screen.failed = [bar = QPointer(header)](const FaultKind &) { return failureOverlaysShown() > 0 && headerFailed(bar); };
                     return screen;
                 },
@@ -215,6 +249,20 @@ SaveRow taskEditedRow()
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
     row.showsFailure = showsOwnFailure;
     row.retry = [](Session &, Screen &screen, const QString &) { clickHeaderRetry(screen); };
+    // The text is sent 250 ms after the field is left; the sheet is closed through its header
+    // (1) within that pause, (2) after a text typed and left again while the first one's reply
+    // is held, (3) after the journal read its tasks again while the text was typed, and the
+    // field left.
+    Lifecycle life;
+    life.close = closeSheetThroughHeader;
+    life.commit = [](Session &, Screen &screen) {
+        if (screen.field && screen.field->hasFocus())
+            QTest::keyClick(screen.field, Qt::Key_Tab);
+    };
+    life.otherReply = [](Session &, Screen &) -> std::function<bool()> {
+        return awaited(JournalPageController::registeredOrNull()->refreshTasksPreservingFilters());
+    };
+    row.lifecycle = life;
     return row;
 }
 
@@ -222,40 +270,44 @@ SaveRow taskEditedRow()
 
 // The task's overdue deadline, ticked in the wide day table; a failed tick goes back to open
 // with the failure overlay, and the tick again sends it.
+// The tasks of the overdue deadline's day, the task's row in sight; with `openFirst` a tick a
+// run before left on the same backend is taken back first.
+Screen tickScreen(Session &session, bool openFirst)
+{
+    JournalPageController *journal = session.openJournal(northGreenhouse);
+    const std::optional<Task> task = phProbeTask(journal);
+    if (!task || task->schedule.isEmpty() || !task->schedule.first().deadline)
+        return {};
+    const QDate day = task->schedule.first().deadline->date();
+    std::optional<DayTask> found = dayRowOf(*journal, task->id, day);
+    if (!found)
+        return {};
+    if (openFirst && found->closedAt().value()) {
+        click(dayRowCheckBox(session.app.window, task->id, day));
+        if (!waitUntil([&] {
+                const std::optional<DayTask> now = currentDayRow(task->id, day);
+                return dayList()->runningToggles() == 0 && now && !now->closedAt().value();
+            }, slow))
+            return {};
+    }
+    auto *content = shownNamed<QWidget>(session.app.window, QStringLiteral("TaskForDayContent"));
+    if (!content || !waitUntilDrawn(*content))
+        return {};
+    Screen screen{content, nullptr, nullptr, nullptr};
+    screen.shows = [id = task->id, day] {
+        const std::optional<DayTask> now = currentDayRow(id, day);
+        return now ? now->task().description + (now->closedAt().value() ? doneMark : openMark) : QString();
+    };
+    screen.enter = [&window = session.app.window, id = task->id, day](const QString &) {
+        click(dayRowCheckBox(window, id, day));
+    };
+    return screen;
+}
+
 SaveRow deadlineTickedRow()
 {
     SaveRow row{QStringLiteral("task deadline ticked, day tasks"), "PATCH", deadlinePath + QStringLiteral("/close"), false,
-                [](Session &session) -> Screen {
-                    JournalPageController *journal = session.openJournal(northGreenhouse);
-                    const std::optional<Task> task = phProbeTask(journal);
-                    if (!task || task->schedule.isEmpty() || !task->schedule.first().deadline)
-                        return {};
-                    const QDate day = task->schedule.first().deadline->date();
-                    std::optional<DayTask> found = dayRowOf(*journal, task->id, day);
-                    if (!found)
-                        return {};
-                    // A run before on this backend ticked it: it is opened again first.
-                    if (found->closedAt().value()) {
-                        click(dayRowCheckBox(session.app.window, task->id, day));
-                        if (!waitUntil([&] {
-                                const std::optional<DayTask> now = currentDayRow(task->id, day);
-                                return dayList()->runningToggles() == 0 && now && !now->closedAt().value();
-                            }, slow))
-                            return {};
-                    }
-                    auto *content = shownNamed<QWidget>(session.app.window, QStringLiteral("TaskForDayContent"));
-                    if (!content || !waitUntilDrawn(*content))
-                        return {};
-                    Screen screen{content, nullptr, nullptr, nullptr};
-                    screen.shows = [id = task->id, day] {
-                        const std::optional<DayTask> now = currentDayRow(id, day);
-                        return now ? now->task().description + (now->closedAt().value() ? doneMark : openMark) : QString();
-                    };
-                    screen.enter = [&window = session.app.window, id = task->id, day](const QString &) {
-                        click(dayRowCheckBox(window, id, day));
-                    };
-                    return screen;
-                },
+                [](Session &session) { return tickScreen(session, true); },
                 [](int run) { return runTaskText(run) + doneMark; },
                 [](const DemoBackendProcess &backend, const QString &value) {
                     const QList<QJsonObject> schedule = storedSchedule(backend, taskTextOf(value, doneMark));
@@ -264,6 +316,15 @@ SaveRow deadlineTickedRow()
     row.showsFailure = showsFailureOverlay;
     row.putsBack = true;
     row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
+    // A tick has no pause and nothing typed: (1) is the tick and the journal left for the main
+    // menu at once, while the reply is held; the journal opened again shows the deadline done
+    // (as it is, not taken back). The task's text is whatever the rows before left it.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = closeToMainMenu;
+    life.reopen = [](Session &session, const QString &) { return tickScreen(session, false); };
+    life.value = [](int) { return shownPhProbeText(doneMark); };
+    row.lifecycle = life;
     return row;
 }
 
@@ -274,8 +335,10 @@ SaveRow deadlineTickedRow()
 // puts the date back and keeps the confirmation open; Postpone again sends it.
 SaveRow deadlinePostponedRow()
 {
+    // The day the deadline had before the row's postponement, for the journal opened again.
+    auto postponedFrom = std::make_shared<std::optional<QDate>>();
     SaveRow row{QStringLiteral("task deadline postponed, day-task detail"), "POST", deadlinePath, false,
-                [](Session &session) -> Screen {
+                [postponedFrom](Session &session) -> Screen {
                     JournalPageController *journal = session.openJournal(northGreenhouse);
                     const std::optional<Task> task = phProbeTask(journal);
                     if (!task)
@@ -288,6 +351,7 @@ SaveRow deadlinePostponedRow()
                     std::optional<DayTask> found = day ? dayRowOf(*journal, task->id, *day) : std::nullopt;
                     if (!found)
                         return {};
+                    *postponedFrom = day;
                     dayList()->toDetailsPage(*found);
                     DayTaskDetailContent *detail = nullptr;
                     QWidget *postpone = nullptr;
@@ -345,10 +409,37 @@ SaveRow deadlinePostponedRow()
     row.showsFailure = showsOwnFailure;
     row.putsBack = true;
     row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
+    // Postpone has no pause and nothing typed: (1) is Postpone and the journal left for the
+    // main menu at once, while the reply is held; the journal opened again holds the deadline a
+    // day on.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = closeToMainMenu;
+    life.reopen = [postponedFrom](Session &session, const QString &) -> Screen {
+        JournalPageController *journal = session.openJournal(northGreenhouse);
+        if (!journal || !*postponedFrom)
+            return {};
+        Screen screen{&session.app.window, nullptr, nullptr, nullptr};
+        screen.shows = [journal = QPointer(journal), from = **postponedFrom] {
+            const std::optional<Task> task = phProbeTask(journal);
+            if (!task)
+                return QString();
+            const bool moved = std::any_of(task->schedule.cbegin(), task->schedule.cend(), [&from](const TaskDeadline &entry) {
+                return entry.deadline && entry.deadline->date() == from.addDays(1);
+            });
+            return task->description + (moved ? movedMark : QStringLiteral(" due ") + from.toString(Qt::ISODate));
+        };
+        return screen;
+    };
+    life.value = [](int) { return shownPhProbeText(movedMark); };
+    row.lifecycle = life;
     return row;
 }
 
 // --- a task template, in the map editor --------------------------------------------------
+
+// The start of the texts the template row gives the first template.
+const QString templateText = QStringLiteral("Look over the stage");
 
 // The first template of the first map's stages, in the wide template editor that saves 800 ms
 // after the last key; a failed save shows the header's "not_saved" with its retry.
@@ -366,12 +457,43 @@ SaveRow taskTemplateRow()
                     screen.failed = [bar = QPointer(header)](const FaultKind &) { return headerFailed(bar); };
                     return screen;
                 },
-                [](int run) { return QStringLiteral("Look over the stage R%1").arg(run + 11); },
+                [](int run) { return templateText + QStringLiteral(" R%1").arg(run + 11); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
     row.showsFailure = showsOwnFailure;
     row.retry = [](Session &, Screen &screen, const QString &) { clickHeaderRetry(screen); };
     // A template's text is sent again after a lost connection or a status of 500 or more.
     row.resendsByItself = true;
+    // The sheet is left (its close, Leave) (1) within the 800 ms pause, (2) after a text typed
+    // again while the first one's reply is held; the map editor, which keeps the template's
+    // lane and stays open, hands the template to the sheet opened again from it. No other reply
+    // of a template comes while it is typed: the map editor reads its templates when it opens.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce, LifeCase::typedAgainInFlight};
+    life.close = leaveTemplateSheet;
+    life.reopen = [](Session &session, const QString &value) -> Screen {
+        auto *editor = registry().isRegistered<ChooseStepController>() ? registry().find<ChooseStepController>() : nullptr;
+        const std::optional<TechmapModel> map = editor ? editor->techmap.value() : std::nullopt;
+        // The template of the case's text as the map editor lists it, else the row's template
+        // with whatever text the editor kept of it.
+        std::optional<std::pair<StageModel, TaskTemplateModel>> edited;
+        for (const StageModel &stage : map && map->stages ? *map->stages : QList<StageModel>())
+            for (const TaskTemplateModel &each : editor->tasksForStage(stage.id))
+                if (each.description == value || (!edited && each.description.startsWith(templateText)))
+                    edited = std::pair(stage, each);
+        if (!edited)
+            return {};
+        editor->toDetailsPage(edited->first, edited->second);
+        AddTaskPageContent *page = nullptr;
+        QTextEdit *field = nullptr;
+        waitUntil([&] { return (page = shown<AddTaskPageContent>(session.app.window)) && (field = taskFormDescription(*page)); }, slow);
+        auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
+        if (!field || !header)
+            return {};
+        Screen screen{page, field, nullptr, nullptr};
+        screen.changing.append(header);
+        return screen;
+    };
+    row.lifecycle = life;
     return row;
 }
 
@@ -418,6 +540,29 @@ SaveRow taskTemplateCreatedRow()
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.recordsHolding({asJsonText(value)}) == 1; },
                 true};
     row.showsFailure = showsOwnFailure;
+    // Save has no pause: (1) is Save and the growing area left for the main menu at once, while
+    // the creation's reply is held; the map opened again lists the template. Save takes no
+    // second press while its reply is held (the button shows its loading), so (2) has no Save
+    // again, and there is no record yet whose other reply could come.
+    Lifecycle life;
+    life.cases = {LifeCase::closedAtOnce};
+    life.close = closeToMainMenu;
+    life.reopen = [](Session &session, const QString &value) -> Screen {
+        ChooseStepController *editor = session.openFirstMap(session.app.window, northGreenhouse);
+        if (!editor)
+            return {};
+        Screen screen{&session.app.window, nullptr, nullptr, nullptr};
+        screen.shows = [editor = QPointer(editor), value] {
+            const std::optional<TechmapModel> map = editor ? editor->techmap.value() : std::nullopt;
+            for (const StageModel &stage : map && map->stages ? *map->stages : QList<StageModel>())
+                for (const TaskTemplateModel &each : editor->tasksForStage(stage.id))
+                    if (each.description == value)
+                        return value;
+            return QString();
+        };
+        return screen;
+    };
+    row.lifecycle = life;
     return row;
 }
 

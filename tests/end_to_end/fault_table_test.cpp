@@ -797,13 +797,15 @@ private slots:
         const auto which = LifeCase(life);
         QElapsedTimer timer;
         timer.start();
-        const QString first = lifeValue(*save, which, 0);
-        const QString last = lastLifeValue(*save, which);
         _app->window.resize(save->window);
         widget_helpers::settle();
 
         Screen screen = save->reach(*_session);
         QVERIFY2((screen.field || screen.shows) && screen.scope, "the screen was not reached");
+        // The texts once the screen is there: a case's own may follow what it shows (a task's
+        // text another row gave it).
+        const QString first = lifeValue(*save, which, 0);
+        const QString last = lastLifeValue(*save, which);
         screen.fault = _kind;
         const auto sent = [&] { return _backend->requestsLogged(save->method, save->path); };
         const int sentBefore = sent();

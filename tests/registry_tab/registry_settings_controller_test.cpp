@@ -10,6 +10,7 @@
 #include "household_registry/application/household_registry_settings_page_controller.h"
 
 #include "common/database/data_repository.h"
+#include "platform/async/launch.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -240,6 +241,47 @@ private slots:
         QCOMPARE(edit.tab->registry.value()->table.data.size(), 10);
         QCOMPARE(edit.table->registry.value()->sectorType, QStringLiteral("rows"));
         QCOMPARE(edit.tab->errorText.value(), QStringLiteral("Ошибка при добавлении колонки"));
+    }
+
+    // The inner page left while the columns' reply is on its way: the rest of the save is
+    // still sent, whole, and the tab of the page opened again meanwhile (which read the
+    // registry before the save ended) shows what was saved.
+    void saveGoesOnAfterTheInnerPageClosed_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonValue>("body");
+        QTest::addColumn<int>("rowsAfterwards");
+        QTest::newRow("renamed grouping") << "10" << "racks" << QByteArray("PUT") << sectorTypePath
+                                          << QJsonValue(QJsonObject{{"sector_type", "racks"}}) << 10;
+        QTest::newRow("more rows") << "15" << "rows" << QByteArray("POST") << rowsPath << QJsonValue(QJsonObject{{"count", 5}}) << 15;
+    }
+
+    void saveGoesOnAfterTheInnerPageClosed()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QJsonValue, body);
+        QFETCH(int, rowsAfterwards);
+        answerEverything(15);
+        backend().on("PUT", columnsPath, FakeReply::json(200, registryOf(10)).delayed(std::chrono::milliseconds(300)));
+        const Edit edit = openEdit(10);
+        edit.settings->setSectorCountText(count);
+        edit.settings->setSectorTypeText(name);
+        launch(edit.settings->onNext(), QStringLiteral("registry settings saved"));
+        QVERIFY(waitUntil([&] { return backend().requestsTo("PUT", columnsPath).size() == 1; }));
+        ControllerRegistry::instance().clear();
+        HouseholdRegistryPageController *again = _session->putTab();
+        runTask(again->applyExternalRegistryUpdate(RegistryModel::fromJson(registryOf(10))));
+
+        QVERIFY(waitUntil([&] { return backend().requestsTo(method, path).size() == 1; }));
+        QCOMPARE(backend().requestsTo(method, path).first().json(), body);
+        QTRY_COMPARE(again->registry.value()->sectorType, QStringLiteral("racks"));
+        QCOMPARE(again->registry.value()->table.data.size(), rowsAfterwards);
     }
 
     // A registry above the usual maximum keeps its rows when saved unchanged.

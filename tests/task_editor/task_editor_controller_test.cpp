@@ -10,6 +10,7 @@
 #include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
+#include "platform/async/launch.h"
 
 #include <QSignalSpy>
 
@@ -221,6 +222,57 @@ private slots:
         const std::optional<Task> saved = TaskPageArguments::taskOf(opened.value());
         QVERIFY(saved);
         QCOMPARE(saved->id, QStringLiteral("t1"));
+    }
+
+    // The editor closed while its Save runs (left after Save, the reply still on its way): the
+    // saved record reaches its owner all the same (a task the journal, a new template the map
+    // editor), so an editor opened again starts from it; a failure no editor shows any more
+    // shows the failure box.
+    void closedDuringItsSaveTheRecordReachesItsOwner_data()
+    {
+        QTest::addColumn<bool>("templateMade");
+        QTest::addColumn<int>("status");
+        QTest::newRow("task edited") << false << 200;
+        QTest::newRow("task edit refused") << false << 500;
+        QTest::newRow("template created") << true << 201;
+        QTest::newRow("template creation refused") << true << 500;
+    }
+    void closedDuringItsSaveTheRecordReachesItsOwner()
+    {
+        QFETCH(bool, templateMade);
+        QFETCH(int, status);
+        const bool saved = status < 300;
+        const QString typed = QStringLiteral("Prune the vines twice");
+        QList<QVariantMap> results;
+        JournalPageController *journal = _f->openJournal(twoSections());
+        journal->addTask(task("t1", "s1", "st2"));
+        const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth")});
+        const QByteArray method = templateMade ? "POST" : "PUT";
+        const QString path = templateMade ? templatesRoot : tasksRoot + "/t1";
+        const QJsonObject answer = templateMade ? templateJson("tp9", "st1", typed) : taskJson("t1", "s1", "st2", {}, typed);
+        backend().on(method, path, reply(status, saved ? answer : QJsonObject{}).delayed(400ms));
+        // A creation refused looks for the template it may have made: the stage lists none.
+        backend().on("GET", "/farm/api/v1/techmaps/m1", reply(200, techmapJson("m1", false, {stageJson("st1", "Growth")})));
+        auto *editor = templateMade
+            ? _f->open({.source = AddTaskSource::createFromTechmapPage, .techmap = map, .stage = map.stages->first(),
+                        .sideSheet = true, .onResult = [&results](const QVariantMap &r) { results.append(r); }})
+            : _f->open({.source = AddTaskSource::edit, .sections = twoSections(), .taskCreate = existing("t1")});
+        editor->description = typed;
+        launch(editor->submit(), QStringLiteral("save, then close"));
+        QTRY_COMPARE(countOf(backend(), method, path), 1);
+        _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+
+        if (saved && templateMade) {
+            QTRY_COMPARE(results.size(), 1);
+            QCOMPARE(results.first().value("action").toString(), QStringLiteral("create"));
+            QCOMPARE(results.first().value("taskTemplate").value<TaskTemplateModel>().description, typed);
+        } else if (saved) {
+            QTRY_COMPARE(journal->tasks.value().first().description, typed);
+        } else {
+            QTRY_COMPARE(_f->resultOverlays(), 1);
+            QCOMPARE(results.size(), 0);
+        }
+        QCOMPARE(countOf(backend(), method, path), 1);
     }
 
     // A creation whose answer was lost may have been made all the same: the area's tasks are

@@ -512,8 +512,19 @@ QCoro::Task<> HouseholdRegistrySettingsPageController::performSave()
     isSaving = true;
     tab->uiState = RegistryUiState::loading;
     const std::optional<QString> failure = co_await sendEditSteps(*tab, save);
-    if (!tabAlive())
+    if (!tabAlive()) {
+        // No tab shows the settings' failure any more: the overlay says it. A tab opened since on
+        // the registry's area takes what was saved (its own read may have come before the save
+        // ended), unless its settings are open.
+        if (failure) {
+            showAnimatedContainer(false);
+        } else if (HouseholdRegistryPageController *now = registered<HouseholdRegistryPageController>();
+                   now && showsRegistryArea(save.current) && now->uiState.value() != RegistryUiState::settings) {
+            RegistryModel saved = save.current;
+            co_await now->applyExternalRegistryUpdate(std::move(saved));
+        }
         co_return;
+    }
     // The inner page moved to another area meanwhile: the tab shows that area's registry
     // and nothing of this save may replace it.
     if (!showsRegistryArea(save.current)) {
@@ -556,7 +567,9 @@ QCoro::Task<std::optional<QString>> HouseholdRegistrySettingsPageController::sen
         if (tabAlive() && showsRegistryArea(registry))
             tab->registry = registry;
     };
-    // A failed step ends the sequence with its message; a closed tab ends it without one.
+    // A failed step ends the sequence with its message. A tab closed meanwhile (the inner page
+    // left while a reply was on its way) ends nothing: the rest of what the grower saved is
+    // sent all the same, and only showing it is left out.
     const auto failed = [&](const auto &result) -> std::optional<QString> {
         if (result.isFailure())
             return result.failure().message();
@@ -567,8 +580,6 @@ QCoro::Task<std::optional<QString>> HouseholdRegistrySettingsPageController::sen
     auto [registryColumns, userColumns] = splitColumns(OrderedKeySet::unite(save.keysToSend, {staffKey}));
     UpdateColumnsModel columnsBody{.registryColumns = registryColumns, .userColumns = userColumns};
     const auto columns = co_await repository.updateColumns(std::move(columnsBody), QString(registryId));
-    if (!tabAlive())
-        co_return std::nullopt;
     if (const auto message = failed(columns))
         co_return message;
     publish(columns.value());
@@ -579,8 +590,6 @@ QCoro::Task<std::optional<QString>> HouseholdRegistrySettingsPageController::sen
     if (!save.newSectorType.isEmpty() && save.newSectorType != save.previous.sectorType.trimmed()) {
         UpdateSectorTypeModel typeBody{.sectorType = save.newSectorType};
         const auto renamed = co_await repository.updateSectorType(std::move(typeBody), QString(registryId));
-        if (!tabAlive())
-            co_return std::nullopt;
         if (const auto message = failed(renamed))
             co_return message;
         publish(renamed.value());
@@ -595,8 +604,6 @@ QCoro::Task<std::optional<QString>> HouseholdRegistrySettingsPageController::sen
     if (save.targetRows > rows) {
         AddRowsModel addBody{.count = save.targetRows - rows};
         const auto added = co_await repository.addRows(std::move(addBody), QString(registryId));
-        if (!tabAlive())
-            co_return std::nullopt;
         if (const auto message = failed(added))
             co_return message;
         publish(added.value());
@@ -606,14 +613,13 @@ QCoro::Task<std::optional<QString>> HouseholdRegistrySettingsPageController::sen
             co_return std::nullopt;
         DeleteRowsModel deleteBody{.indices = indices};
         const auto deleted = co_await repository.deleteRows(std::move(deleteBody), QString(registryId));
-        if (!tabAlive())
-            co_return std::nullopt;
         if (const auto message = failed(deleted))
             co_return message;
-        // Read again by the registry's own area, not by the one the page shows now.
-        const auto reloaded = co_await repository.retrieveRegistry(QString(areaId));
+        // Read again by the registry's own area, not by the one the page shows now, for the tab
+        // that shows it.
         if (!tabAlive())
             co_return std::nullopt;
+        const auto reloaded = co_await repository.retrieveRegistry(QString(areaId));
         if (const auto message = failed(reloaded))
             co_return message;
         if (reloaded.value() && reloaded.value()->id == registryId)

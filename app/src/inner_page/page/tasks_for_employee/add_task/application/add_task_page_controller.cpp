@@ -337,6 +337,45 @@ QCoro::Task<> finishTemplatePhotosInBackground(TaskTemplatesRepository templates
     onResult(result);
 }
 
+// A photo list that differs from the saved record's: new files, or kept ones other than its own.
+bool photosToSend(const QList<TaskPhoto> &form, const QList<TaskPhoto> &saved)
+{
+    return !TaskFormRules::newFilesOf(form).isEmpty() || TaskFormRules::keptUrlsOf(form) != TaskFormRules::keptUrlsOf(saved);
+}
+
+// A task saved by an editor that was closed while the save ran: the lists and an open detail
+// take it all the same (a reopened editor starts from it), its photos follow, and a failure
+// that no editor shows any more shows the failure box.
+void finishTaskSaveAfterClose(const Result<TaskUpdateResult, TaskFailure> &saved, TasksRepository tasks, QList<TaskPhoto> photos,
+                              QPointer<JournalPageController> journal)
+{
+    if (saved.isFailure()) {
+        showAnimatedContainer(false);
+        return;
+    }
+    SyncUpdatedTaskUseCase().call(saved.value());
+    const Task edited = saved.value().copiedTask.value_or(saved.value().task);
+    if (photosToSend(photos, edited.photos))
+        launch(finishTaskPhotosInBackground(std::move(tasks), edited, std::move(photos), std::move(journal)),
+               QStringLiteral("task photos after close"));
+}
+
+// The same for a new template: the map editor lists it, its photos follow.
+void finishTemplateCreationAfterClose(const Result<TaskTemplateModel, TaskTemplateFailure> &created, TaskTemplatesRepository templates,
+                                      QList<TaskPhoto> photos, QString stageId, std::function<void(const QVariantMap &)> onResult)
+{
+    if (created.isFailure()) {
+        showAnimatedContainer(false);
+        return;
+    }
+    if (onResult)
+        onResult(templateResult(QStringLiteral("create"), stageId, created.value()));
+    if (photosToSend(photos, photosOf(created.value().images)))
+        launch(finishTemplatePhotosInBackground(std::move(templates), created.value(), std::move(photos), std::move(stageId),
+                                                std::move(onResult)),
+               QStringLiteral("template photos after close"));
+}
+
 // One autosave of a template on its lane: the change (a published map is copied first), then
 // the photos when they differ from the saved template's. It holds everything it needs, as the
 // editor may have closed by the time it runs; a failed photo step leaves the images as saved.
@@ -850,10 +889,14 @@ QCoro::Task<> AddTaskPageController::updateTask()
     }
     isButtonLoading = true;
     const QString id = *form.id;
-    TaskCreate sending = form;
-    auto saved = co_await _tasks.updateTask(id, std::move(sending));
-    if (!alive())
+    // What the save needs to end once the editor has closed meanwhile.
+    const TasksRepository tasks = _tasks;
+    const QPointer<JournalPageController> list = journal();
+    auto saved = co_await tasks.updateTask(id, TaskCreate(form));
+    if (!alive()) {
+        finishTaskSaveAfterClose(saved, tasks, form.photos, list);
         co_return;
+    }
     if (saved.isFailure()) {
         endWithFailure();
         co_return;
@@ -1015,10 +1058,16 @@ QCoro::Task<> AddTaskPageController::addNewTaskFromTechmap()
         co_return;
     }
     TaskTemplateUpsert body = buildTaskTemplateUpsert(*stageId);
-    auto creating = createTemplateOnce(_templates, std::move(body), techmap ? techmap->id : QString(), listedTemplateIds(*stageId));
+    // What the creation needs to end once the editor has closed meanwhile.
+    const TaskTemplatesRepository templates = _templates;
+    const std::function<void(const QVariantMap &)> onResult = _onResult;
+    const QList<TaskPhoto> sentPhotos = photos.value();
+    auto creating = createTemplateOnce(templates, std::move(body), techmap ? techmap->id : QString(), listedTemplateIds(*stageId));
     auto created = co_await std::move(creating);
-    if (!alive())
+    if (!alive()) {
+        finishTemplateCreationAfterClose(created, templates, sentPhotos, *stageId, onResult);
         co_return;
+    }
     if (created.isFailure()) {
         endWithFailure();
         co_return;
