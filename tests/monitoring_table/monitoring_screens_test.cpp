@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QMimeData>
 #include <QPromise>
 #include <QScrollBar>
@@ -715,6 +716,55 @@ private slots:
         grid->editor()->clearFocus();
         QTRY_COMPARE(backend().requestsTo("POST", tuesdayPath).size(), 1);
         QCOMPARE(backend().requestsTo("POST", tuesdayPath).first().json().toObject().value(u"value").toString(), u"42"_qs);
+    }
+
+    // A load of the table on screen (the open area's record or the selected section changed
+    // while the tab shows) answers while a cell is typed into: the grid stays, and with it the
+    // editor, its focus and its text; the answer shows in the other cells, and leaving the cell
+    // sends what was typed. Another week is another table: the loading picture shows.
+    void aReloadOfTheShownTableKeepsTheCellBeingTyped()
+    {
+        startWithWeek({leafLength, leafWidth});
+        const auto layout = showTab();
+        const QPointer<MonitoringGrid> grid = layout->ready()->grid();
+        const int width = entryOf(*grid, leafWidth);
+        QVERIFY(grid->focusCell({width, 2}));
+        QTest::keyClicks(grid->editor(), u"35.5"_qs);
+        const auto weekReply = [](const QDate &from, const QJsonObject &entries) {
+            return FakeReply::json(200, table(monitoringDateText(from), monitoringDateText(from.addDays(7)),
+                                              {leafLength, leafWidth}, entries))
+                .delayed(300ms);
+        };
+        // Meanwhile the backend took another cell's value.
+        backend().on("GET", readPath, [=](const RecordedRequest &request) {
+            return weekReply(QDate::fromString(request.queryValue(u"from_date"_qs), Qt::ISODate),
+                             {{leafLength, QJsonArray{entry("2025-03-03", "9")}}});
+        });
+        const Started<int> reload([](MonitoringTableController *monitoring) -> QCoro::Task<int> {
+            co_await monitoring->loadForCurrentSection();
+            co_return 0;
+        }(_monitoring));
+        widget_helpers::settle();
+        QVERIFY(_monitoring->isLoading.value());
+        QCOMPARE(layout->shown(), MonitoringTableLayout::Shown::ready);
+        QVERIFY(reload.wait());
+        widget_helpers::settle();
+        QVERIFY2(grid && layout->ready() && layout->ready()->grid() == grid, "the grid was torn down by the reload");
+        QVERIFY(grid->editor());
+        QVERIFY(grid->editor()->hasFocus());
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({width, 2}));
+        QCOMPARE(grid->editor()->text(), u"35.5"_qs);
+        QCOMPARE(grid->cellText({entryOf(*grid, leafLength), 0}), u"9"_qs);
+        const QString wednesdayPath = valuePath(leafWidth, u"2025-03-05"_qs);
+        backend().on("POST", wednesdayPath, FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {leafLength, leafWidth})));
+        grid->editor()->clearFocus();
+        QTRY_COMPARE(backend().requestsTo("POST", wednesdayPath).size(), 1);
+        QCOMPARE(backend().requestsTo("POST", wednesdayPath).first().json().toObject().value(u"value").toString(), u"35.5"_qs);
+        _monitoring->goToNextWeek();
+        widget_helpers::settle();
+        QCOMPARE(layout->shown(), MonitoringTableLayout::Shown::loading);
+        QTRY_COMPARE(layout->shown(), MonitoringTableLayout::Shown::ready);
+        QCOMPARE(_monitoring->table.value()->fromDate, QDate(2025, 3, 10));
     }
 
     // A cell without photos offers "Add photo" while it has the focus; the bubble opens the

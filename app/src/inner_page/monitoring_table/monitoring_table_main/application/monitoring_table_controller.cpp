@@ -272,7 +272,13 @@ QCoro::Task<> MonitoringTableController::loadForCurrentSection()
     syncDaysWithWeek();
     isLoading = true;
     loadFailure = std::nullopt;
-    if (uiState.value() != MonitoringUiState::settings)
+    // A reload of the table on screen (the area's record or the selected section changed
+    // under it) leaves the grid where it is: the loading picture would take the editor of the
+    // cell being typed into, and what was typed with it. Its answer updates the rows in place;
+    // only another week, sector or section shows the loading picture.
+    const bool reloadsShownTable =
+        uiState.value() == MonitoringUiState::ready && page.value() == MonitoringPage::mainTable && _shownTable == snapshot();
+    if (uiState.value() != MonitoringUiState::settings && !reloadsShownTable)
         uiState = MonitoringUiState::loading;
     const auto sector = selectedSector.value();
     const std::optional<QString> sectorId = sector ? std::optional<QString>(sector->id) : std::nullopt;
@@ -367,6 +373,7 @@ void MonitoringTableController::applyMonitoringTable(const MonitoringTableModel 
     }
     days = list;
     buildStages(loaded);
+    _shownTable = snapshot();
     updateView();
 }
 
@@ -434,6 +441,7 @@ void MonitoringTableController::syncCurrentWeekWithTable(const MonitoringTableMo
 void MonitoringTableController::resetMonitoringData(bool keepSelections)
 {
     table = std::nullopt;
+    _shownTable = std::nullopt;
     stageSegments = QList<StageBarSegment>();
     rows = QList<MonitoringRow>();
     clearWeatherForecast();

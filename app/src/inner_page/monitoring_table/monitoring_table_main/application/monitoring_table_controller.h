@@ -317,6 +317,9 @@ private:
     QList<MonitoringWeek> _weeks;
     bool _isWeekChosenByUser = false;
     quint64 _loadGeneration = 0;
+    // Which table the grid shows (set when a table is applied, gone with it): a load of the
+    // same one keeps the grid and the cell being typed into on screen.
+    std::optional<Snapshot> _shownTable;
 
     MonitoringWeatherForecasts _weather;
     MonitoringCellEdits _cellEdits;
