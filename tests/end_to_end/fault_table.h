@@ -72,6 +72,9 @@ struct Screen {
     std::function<void(const QString &value)> typeOnly = {};
     // What the screen changes besides the field and the save state (a status line, a mark).
     QList<QPointer<QWidget>> changing = {};
+    // Whether the field edits the value now, where one field goes from value to value (a
+    // table's one editor moves on with the cell left): its text meanwhile is another value's.
+    std::function<bool()> fieldOnValue = {};
     // The field's name where the screen makes its field anew (a table cell's editor opens on a
     // click, and again on the cell a refused save leaves).
     QString fieldName = {};

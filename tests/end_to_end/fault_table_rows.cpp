@@ -94,6 +94,14 @@ const QString monitoringEntryPath = QStringLiteral("/farm/api/v1/monitoring-tabl
 const QString indicatorPath = QStringLiteral("/scada/api/v1/automation-zones/{}/indicators/{}");
 const QString airCirculationPath = QStringLiteral("/scada/api/v1/automation-zones/{}/air-circulation");
 
+// The place of the registry row's column in the table, or -1.
+int registryCellColumn(const QString &key)
+{
+    const QList<TableColumnInfo> columns = registry().find<HouseholdRegistryTablePageController>()->columns.value();
+    const auto at = std::find_if(columns.cbegin(), columns.cend(), [&key](const TableColumnInfo &each) { return each.key == key; });
+    return at == columns.cend() ? -1 : int(at - columns.cbegin());
+}
+
 SaveRow registryCellRow()
 {
     static const QString column = QStringLiteral("vegetable_batch");
@@ -106,6 +114,10 @@ SaveRow registryCellRow()
                     auto *table = registry().find<HouseholdRegistryTablePageController>();
                     Screen screen{grid, editor, nullptr, nullptr};
                     screen.shows = [table] { return table->cellText(0, column); };
+                    // The table's one editor: Tab takes it down the column to the next row's cell.
+                    screen.fieldOnValue = [grid = QPointer(grid)] {
+                        return grid && grid->table()->focusedCell() == TableNavigation::Cell{0, registryCellColumn(column)};
+                    };
                     // A refusal marks the row as not saved; the other faults show the overlay
                     // once and the row goes again on its own.
                     screen.failed = [table](const FaultKind &fault) {
@@ -118,18 +130,15 @@ SaveRow registryCellRow()
     row.showsFailure = showsOwnFailure;
     // The cell is typed into through its editor, focused again where the editor went with the
     // cell left; another reply of the row is another cell of it saved (its reply held as this
-    // one's), which counts among the row's requests.
+    // one's). A cell keeps its text as typed and the row goes whole after its last edit, so
+    // that save carries the typing too: one request, as in the other rows.
     row.lifecycle = Lifecycle{
         .close = closeToMainMenu,
         .type = [](Session &session, Screen &screen, const QString &value) {
             // The editor moves on with the cell left: the cell is focused again each time.
             auto *grid = qobject_cast<HouseholdRegistryGrid *>(screen.scope.data());
-            if (grid) {
-                const QList<TableColumnInfo> columns = registry().find<HouseholdRegistryTablePageController>()->columns.value();
-                const auto at = std::find_if(columns.cbegin(), columns.cend(), [](const TableColumnInfo &each) { return each.key == column; });
-                if (at != columns.cend() && grid->table()->focusCell(0, int(at - columns.cbegin())))
-                    screen.field = grid->table()->editor();
-            }
+            if (grid && grid->table()->focusCell(0, registryCellColumn(column)))
+                screen.field = grid->table()->editor();
             if (screen.field)
                 typeInto(session.app, *screen.field, value);
         },
@@ -137,8 +146,7 @@ SaveRow registryCellRow()
         .otherReply = [](Session &session, Screen &) {
             registry().find<HouseholdRegistryTablePageController>()->setCellValue(QStringLiteral("Irrigation line"), QStringLiteral("L9"), 0);
             return replyCame(session.backend, "PUT", registryRowPath, heldReplyMs + 500);
-        },
-        .requests = [](LifeCase life) { return life == LifeCase::closedAtOnce ? 1 : 2; }};
+        }};
     // A tap on the row's mark after a refusal; after another fault the row's own resend.
     row.retry = [](Session &, Screen &screen, const QString &) {
         auto *grid = qobject_cast<HouseholdRegistryGrid *>(screen.scope.data());

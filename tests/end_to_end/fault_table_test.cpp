@@ -581,9 +581,9 @@ public:
         , _before(shownValue(screen))
     {
         if (auto *line = qobject_cast<QLineEdit *>(screen.field.data()))
-            connect(line, &QLineEdit::textChanged, this, &TypingWatch::look);
+            connect(line, &QLineEdit::textChanged, this, [this](const QString &text) { lookAtField(text); });
         else if (auto *text = qobject_cast<QTextEdit *>(screen.field.data()))
-            connect(text, &QTextEdit::textChanged, this, [this, text] { look(text->toPlainText()); });
+            connect(text, &QTextEdit::textChanged, this, [this, text] { lookAtField(text->toPlainText()); });
         connect(&_timer, &QTimer::timeout, this, [this] { look(shownValue(_screen)); });
         _timer.start(10);
     }
@@ -600,6 +600,12 @@ public:
     QStringList overwritten() const { return _overwritten; }
 
 private:
+    void lookAtField(const QString &text)
+    {
+        if (!_screen.fieldOnValue || _screen.fieldOnValue())
+            look(text);
+    }
+
     void look(const QString &shown)
     {
         if (_stopped || _typed.isEmpty())
