@@ -108,6 +108,19 @@ private:
         QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, zelvane_tests::patientWaitMs));
     }
 
+    // The typing zones in the fixture's window of this size, every save echoed.
+    void startTyping(QSize window)
+    {
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        _kit = std::make_unique<KitFixture>(window);
+        _fixture->backend.on("PUT", indicatorPath("z1"), echoIndicator);
+        _fixture->backend.on("PUT", airPath, [](const RecordedRequest &request) {
+            return FakeReply::json(200, request.json().toObject());
+        });
+        start(typingZones());
+    }
+
     // A card in a shown window, its callbacks counted into `calls`.
     std::unique_ptr<ClimateIndicatorPlaceholderCard> card(Calls &calls, AutomationZoneIndicatorType type,
                                                           std::optional<AutomationZoneIndicatorModel> indicator,
@@ -569,14 +582,7 @@ private slots:
         QFETCH(QString, wireKey);
         QFETCH(QString, sent);
         QFETCH(QSize, window);
-        Language().installInto(Translations::instance());
-        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
-        _kit = std::make_unique<KitFixture>(window);
-        _fixture->backend.on("PUT", indicatorPath("z1"), echoIndicator);
-        _fixture->backend.on("PUT", airPath, [](const RecordedRequest &request) {
-            return FakeReply::json(200, request.json().toObject());
-        });
-        start(typingZones());
+        startTyping(window);
         QLineEdit *editor = fieldToType(pageInKit(), field);
         QVERIFY(editor);
         QPointer<QLineEdit> typedInto(editor);
@@ -622,14 +628,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, wireKey);
         QFETCH(QString, sent);
-        Language().installInto(Translations::instance());
-        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
-        _kit = std::make_unique<KitFixture>(QSize(1280, 800));
-        _fixture->backend.on("PUT", indicatorPath("z1"), echoIndicator);
-        _fixture->backend.on("PUT", airPath, [](const RecordedRequest &request) {
-            return FakeReply::json(200, request.json().toObject());
-        });
-        start(typingZones());
+        startTyping(QSize(1280, 800));
         ClimatePage *page = pageInKit();
         QPointer<QLineEdit> typedInto(fieldToType(page, field));
         QVERIFY(typedInto);
