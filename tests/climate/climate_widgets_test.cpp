@@ -108,6 +108,19 @@ private:
         QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, zelvane_tests::patientWaitMs));
     }
 
+    // The typing zones in the fixture's window of this size, every save echoed.
+    void startTyping(QSize window)
+    {
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        _kit = std::make_unique<KitFixture>(window);
+        _fixture->backend.on("PUT", indicatorPath("z1"), echoIndicator);
+        _fixture->backend.on("PUT", airPath, [](const RecordedRequest &request) {
+            return FakeReply::json(200, request.json().toObject());
+        });
+        start(typingZones());
+    }
+
     // A card in a shown window, its callbacks counted into `calls`.
     std::unique_ptr<ClimateIndicatorPlaceholderCard> card(Calls &calls, AutomationZoneIndicatorType type,
                                                           std::optional<AutomationZoneIndicatorModel> indicator,
@@ -569,14 +582,7 @@ private slots:
         QFETCH(QString, wireKey);
         QFETCH(QString, sent);
         QFETCH(QSize, window);
-        Language().installInto(Translations::instance());
-        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
-        _kit = std::make_unique<KitFixture>(window);
-        _fixture->backend.on("PUT", indicatorPath("z1"), echoIndicator);
-        _fixture->backend.on("PUT", airPath, [](const RecordedRequest &request) {
-            return FakeReply::json(200, request.json().toObject());
-        });
-        start(typingZones());
+        startTyping(window);
         QLineEdit *editor = fieldToType(pageInKit(), field);
         QVERIFY(editor);
         QPointer<QLineEdit> typedInto(editor);
@@ -597,6 +603,60 @@ private slots:
         QCOMPARE(_fixture->backend.requestsTo("PUT", path).last().json().toObject().value(wireKey).toVariant().toString(),
                  sent);
         QTest::qWait(50);
+        widget_helpers::settle();
+        QCOMPARE(QApplication::focusWidget(), typedInto.data());
+        QCOMPARE(typedInto->text(), QStringLiteral("23"));
+    }
+
+    void typingOutlivesAZonesLoad_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("wireKey");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("day target") << "day" << indicatorPath("z1") << "day_target" << "23";
+        QTest::newRow("increase rate") << "increase" << indicatorPath("z1") << "increase_rate" << "23";
+        QTest::newRow("pulse duration") << "pulse" << airPath << "pulse_duration" << "00:23:00";
+    }
+
+    // The zones are read again (the tab shown again) while the grower types: the field typed
+    // into stays, with its text, caret and focus, through the load and after it, and the
+    // whole value is sent.
+    void typingOutlivesAZonesLoad()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, path);
+        QFETCH(QString, wireKey);
+        QFETCH(QString, sent);
+        startTyping(QSize(1280, 800));
+        ClimatePage *page = pageInKit();
+        QPointer<QLineEdit> typedInto(fieldToType(page, field));
+        QVERIFY(typedInto);
+        _kit->tap(typedInto);
+        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typedInto, "2");
+
+        _fixture->backend.on("GET", zonesPath, FakeReply::json(200, typingZones()).delayed(std::chrono::milliseconds(300)));
+        _climate->refreshForCurrentGrowingArea();
+        widget_helpers::settle();
+        QVERIFY(_climate->isLoading.value());
+        QVERIFY(typedInto);
+        QCOMPARE(QApplication::focusWidget(), typedInto.data());
+        QTest::keyClicks(typedInto, "3");
+        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, zelvane_tests::patientWaitMs));
+        widget_helpers::settle();
+        QVERIFY(!page->showsSkeletons());
+        QVERIFY(typedInto);
+        QCOMPARE(QApplication::focusWidget(), typedInto.data());
+        QCOMPARE(typedInto->text(), QStringLiteral("23"));
+        QCOMPARE(typedInto->cursorPosition(), 2);
+
+        _kit->advance(std::chrono::milliseconds(750));
+        QVERIFY(QTest::qWaitFor([&] { return !_fixture->backend.requestsTo("PUT", path).isEmpty(); }, zelvane_tests::patientWaitMs));
+        QCOMPARE(_fixture->backend.requestsTo("PUT", path).size(), 1);
+        QCOMPARE(_fixture->backend.requestsTo("PUT", path).last().json().toObject().value(wireKey).toVariant().toString(),
+                 sent);
+        QTest::qWait(50); // the reply is applied
         widget_helpers::settle();
         QCOMPARE(QApplication::focusWidget(), typedInto.data());
         QCOMPARE(typedInto->text(), QStringLiteral("23"));

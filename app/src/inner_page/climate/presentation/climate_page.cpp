@@ -30,6 +30,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr AutomationZoneIndicatorType climateGroups[] = {AutomationZoneIndicatorType::airTemperature,
@@ -351,6 +353,11 @@ void ClimatePage::_rebuildContent()
     const bool compact = _mode != Mode::wide;
     const bool narrow = _mode == Mode::narrow;
     if (_controller->isLoading.value()) {
+        // The zones are read again (the tab shown again, a retry) while the grower types in a
+        // card: skeletons would take the field, its text and its focus. The cards stay as they
+        // are, and the loaded zones reach them in place.
+        if (_cardHoldsFocus())
+            return;
         KitLayout::clear(_contentSlot);
         _cards.clear();
         _cardKeys.clear();
@@ -437,6 +444,17 @@ void ClimatePage::_rebuildContent()
     _airCards.clear();
     _airKeys.clear();
     _renderAirCirculation();
+}
+
+bool ClimatePage::_cardHoldsFocus() const
+{
+    const QWidget *focused = window()->focusWidget();
+    if (!focused)
+        return false;
+    const auto holds = [focused](const auto &cards) {
+        return std::ranges::any_of(cards, [focused](const QWidget *card) { return card && card->isAncestorOf(focused); });
+    };
+    return holds(_cards) || holds(_airCards);
 }
 
 void ClimatePage::_renderAirCirculation()

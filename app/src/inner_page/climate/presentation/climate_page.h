@@ -68,6 +68,8 @@ private:
     void _buildFrame();
     void _renderContent();
     void _rebuildContent();
+    // A field of a zone card holds the window's focus (the window may be behind another).
+    bool _cardHoldsFocus() const;
     void _renderSlots();
     void _renderAirCirculation();
 
