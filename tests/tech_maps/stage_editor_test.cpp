@@ -353,6 +353,40 @@ private slots:
         QCOMPARE(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size(), 2);
     }
 
+    // A save that outlived an earlier map editor brings its stage to the one open now: the open
+    // sheet follows it while nothing of its own waits, except in the field with the focus.
+    void sheetFollowsTheMapEditorsStage()
+    {
+        const QString ec = QStringLiteral("substrate_ec");
+        QJsonObject json = stageWithLight(QStringLiteral("st1"));
+        QJsonObject stageLimits = json.value(QStringLiteral("limits")).toObject();
+        stageLimits.insert(ec, QJsonObject{{QStringLiteral("min"), QStringLiteral("1")}, {QStringLiteral("max"), QStringLiteral("3")}});
+        json.insert(QStringLiteral("limits"), stageLimits);
+        ChooseStepController *mapEditor = _fx->openEditorOn(techmap_json::map(QStringLiteral("m1"), false, QJsonArray{json}));
+        auto *sheet = ControllerRegistry::instance().put(std::make_unique<ChangeStepController>(
+            mapEditor->techmap.value()->stages->first(), *mapEditor->techmap.value(), TechMapsFixture::retry()));
+        const auto storedElsewhere = [&](double min, double max) {
+            TechmapModel map = *mapEditor->techmap.value();
+            (*map.stages)[0].limits.insert(ec, StageMinMax{.min = min, .max = max});
+            mapEditor->applySavedTechmap(map);
+        };
+        sheet->setFieldFocused(ChangeStepController::limitFieldId(ec, true), true);
+        QSignalSpy refilled(sheet, &ChangeStepController::formRefilled);
+        storedElsewhere(1.75, 2.75);
+        QCOMPARE(refilled.size(), 1);
+        QCOMPARE(sheet->form().limits.value(ec).min, QStringLiteral("1.75"));
+        QCOMPARE(sheet->form().limits.value(ec).max, QStringLiteral("3"));
+        sheet->setFieldFocused(ChangeStepController::limitFieldId(ec, true), false);
+        QCOMPARE(sheet->form().limits.value(ec).max, QStringLiteral("2.75"));
+
+        // An edit waiting: the form stays the grower's, and is sent as it is.
+        sheet->setName(QStringLiteral("Ripening"));
+        storedElsewhere(1.5, 2.5);
+        QCOMPARE(sheet->form().limits.value(ec).min, QStringLiteral("1.75"));
+        QCOMPARE(sheet->form().name, QStringLiteral("Ripening"));
+        sheet->setName(QStringLiteral("Flowering"));
+    }
+
     // A row the grower made unsendable leaves the sheet "not saved", never "saved", and the
     // close asks before leaving. A stage stored with such a limit (only a maximum, min above
     // max) sends it back as it is: its saves say "saved" and the close asks nothing.

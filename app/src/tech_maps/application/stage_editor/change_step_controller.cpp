@@ -234,6 +234,30 @@ void ChangeStepController::onInit()
                             if (outcome == StageSaveOutcome::saved && !newerWaiting)
                                 _followStoredStage();
                         }});
+    if (mapEditor) {
+        _mapEditor = mapEditor;
+        _mapFollower = mapEditor->techmap.addNotifier([this] { _followMapEditor(); });
+    }
+}
+
+void ChangeStepController::_followMapEditor()
+{
+    if (isClosed() || !_mapEditor || !_state || !_lane || _lane->isBusy())
+        return;
+    const std::optional<TechmapModel> map = _mapEditor->techmap.value();
+    if (!map || map->id != _state->techmap.id || !map->stages)
+        return;
+    for (const StageModel &stage : *map->stages) {
+        if (stage.id != _state->stage.id)
+            continue;
+        if (stage == _state->stage)
+            return;
+        _state->stage = stage;
+        _state->techmap = *map;
+        _savedForm = StageFormValues::fromStage(stage);
+        _followStoredStage();
+        return;
+    }
 }
 
 void ChangeStepController::_start(const StageModel &stage, const TechmapModel &map)

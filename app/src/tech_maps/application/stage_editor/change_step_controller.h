@@ -9,6 +9,7 @@
 #include "tech_maps/application/stage_editor/stage_limit_form.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QProperty>
 #include <QSet>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class ChooseStepController;
 class ClockTimer;
 struct StageEdit;
 struct StageSaveState;
@@ -52,6 +54,8 @@ QCoro::Task<StageSaveResult> saveStageOnMap(TechmapModel map, StageModel stage,
 // joins them and starts from the newest edit on its way. Once the last reply is in and
 // nothing waits, the fields take the stage as stored, except one being typed in (it
 // follows when it loses the focus untouched); an edit still waiting is never overwritten.
+// While nothing of its own waits or runs, the sheet follows the map editor's stage too
+// (a save that outlived an earlier map editor reaches the one open now).
 class ChangeStepController : public Controller {
     Q_OBJECT
 public:
@@ -137,6 +141,8 @@ private:
     void _touched(const QString &field);
     // The stored stage into every field that is not being typed in.
     void _followStoredStage();
+    // The map editor's map changed: its stage, when it differs and the sheet sends nothing.
+    void _followMapEditor();
     // The stored stage's text of one field into the form.
     void _takeStoredField(const QString &field, const StageFormValues &stored);
 
@@ -151,6 +157,8 @@ private:
     // The sheet's autosave: one save at a time, the form waiting behind it.
     // Kept by the map editor while it is open, so that it outlives the sheet.
     std::shared_ptr<SaveLane<StageEdit, StageSaveResult::Outcome>> _lane;
+    QPointer<ChooseStepController> _mapEditor;
+    QPropertyNotifier _mapFollower;
     QSet<QString> _focused;
     // Fields that held the focus when the stored stage came, and were not typed in since.
     QSet<QString> _behindStored;
