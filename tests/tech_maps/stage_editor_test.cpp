@@ -6,12 +6,14 @@
 #include "common/widgets/text/clamped_text.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
+#include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/stage_editor/change_step_controller.h"
 #include "tech_maps/application/stage_editor/stage_limit_form.h"
 #include "tech_maps/application/stage_editor/step_duration_controller.h"
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -270,6 +272,119 @@ private slots:
         QCOMPARE(limitOf(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).at(2), temperature)
                      .value(QStringLiteral("min")).toDouble(), 15.0);
         QTest::qWait(500); // its delayed reply, before the backend goes
+    }
+
+    // The sheet closed while its saves run (one in flight, a newer edit behind it) and opened
+    // again from the map editor joins them: it starts from the newest edit, not from the map
+    // editor's stage as it was, and takes the stage as stored once the last reply is in, in
+    // every field but one that holds the focus (it follows when left untouched) or one
+    // typed in since (its edit takes the waiting edit's place, with its value).
+    void reopenedSheetFollowsTheSavesStillRunning_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("untouched") << QString();
+        QTest::newRow("limit has the focus") << QStringLiteral("focus");
+        QTest::newRow("name typed") << QStringLiteral("name");
+    }
+
+    void reopenedSheetFollowsTheSavesStillRunning()
+    {
+        QFETCH(QString, meanwhile);
+        const QString ec = QStringLiteral("substrate_ec");
+        QJsonObject json = stageWithLight(QStringLiteral("st1"));
+        QJsonObject stageLimits = json.value(QStringLiteral("limits")).toObject();
+        stageLimits.insert(ec, QJsonObject{{QStringLiteral("min"), QStringLiteral("1")}, {QStringLiteral("max"), QStringLiteral("3")}});
+        json.insert(QStringLiteral("limits"), stageLimits);
+        // The backend stores an EC of 2 as 1.75: what it holds shows.
+        backend().on("PUT", stagePath(QStringLiteral("st1")), FakeBackend::Handler([](const RecordedRequest &request) {
+                         FakeReply reply = echoStage(request);
+                         QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+                         QJsonObject limits = body.value(QStringLiteral("limits")).toObject();
+                         QJsonObject substrate = limits.value(QStringLiteral("substrate_ec")).toObject();
+                         if (substrate.value(QStringLiteral("min")).toString() == u"2")
+                             substrate.insert(QStringLiteral("min"), QStringLiteral("1.75"));
+                         limits.insert(QStringLiteral("substrate_ec"), substrate);
+                         body.insert(QStringLiteral("limits"), limits);
+                         return FakeReply::json(200, body).delayed(std::chrono::milliseconds(300));
+                     }));
+        ChooseStepController *mapEditor = _fx->openEditorOn(techmap_json::map(QStringLiteral("m1"), false, QJsonArray{json}));
+        const StageModel shown = mapEditor->techmap.value()->stages->first();
+        auto *first = ControllerRegistry::instance().put(
+            std::make_unique<ChangeStepController>(shown, *mapEditor->techmap.value(), TechMapsFixture::retry()));
+        first->setLimitText(ec, false, QStringLiteral("1.5"));
+        _fx->advance(std::chrono::milliseconds(950));
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == 1; }));
+        first->setLimitText(ec, false, QStringLiteral("2"));
+        ControllerRegistry::instance().remove<ChangeStepController>({}, Removal::Forced);
+
+        // Opened again on the stage the map editor shows now: the first save is not answered yet.
+        auto *again = ControllerRegistry::instance().put(
+            std::make_unique<ChangeStepController>(shown, *mapEditor->techmap.value(), TechMapsFixture::retry()));
+        QCOMPARE(again->form().limits.value(ec).min, QStringLiteral("2"));
+        QVERIFY(again->isAutoSaving.value());
+        const QString limitField = ChangeStepController::limitFieldId(ec, false);
+        if (meanwhile == u"focus")
+            again->setFieldFocused(limitField, true);
+        if (meanwhile == u"name") {
+            again->setName(QStringLiteral("Ripening"));
+            _fx->advance(std::chrono::milliseconds(950));
+        }
+
+                QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == 2; }));
+        QVERIFY(_fx->waitFor([&] { return !again->isAutoSaving.value() && again->isSavedVisible.value(); }));
+        const QList<RecordedRequest> puts = backend().requestsTo("PUT", stagePath(QStringLiteral("st1")));
+        QCOMPARE(limitOf(puts.at(1), ec).value(QStringLiteral("min")).toDouble(), 2.0);
+        QCOMPARE(mapEditor->techmap.value()->stages->first().limits.value(ec).value_or(StageMinMax()).min, std::optional<double>(1.75));
+        if (meanwhile == u"name") {
+            // The name's edit took the joined edit's place: it carries its limit too.
+            QCOMPARE(puts.at(1).json().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Ripening"));
+            QCOMPARE(again->form().name, QStringLiteral("Ripening"));
+            return;
+        }
+        if (meanwhile == u"focus") {
+            QCOMPARE(again->form().limits.value(ec).min, QStringLiteral("2"));
+            QSignalSpy refilled(again, &ChangeStepController::formRefilled);
+            again->setFieldFocused(limitField, false);
+            QCOMPARE(refilled.size(), 1);
+        }
+        QCOMPARE(again->form().limits.value(ec).min, QStringLiteral("1.75"));
+        QVERIFY(!again->needsSave());
+        _fx->advance(std::chrono::milliseconds(1500));
+        QCOMPARE(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size(), 2);
+    }
+
+    // A save that outlived an earlier map editor brings its stage to the one open now: the open
+    // sheet follows it while nothing of its own waits, except in the field with the focus.
+    void sheetFollowsTheMapEditorsStage()
+    {
+        const QString ec = QStringLiteral("substrate_ec");
+        QJsonObject json = stageWithLight(QStringLiteral("st1"));
+        QJsonObject stageLimits = json.value(QStringLiteral("limits")).toObject();
+        stageLimits.insert(ec, QJsonObject{{QStringLiteral("min"), QStringLiteral("1")}, {QStringLiteral("max"), QStringLiteral("3")}});
+        json.insert(QStringLiteral("limits"), stageLimits);
+        ChooseStepController *mapEditor = _fx->openEditorOn(techmap_json::map(QStringLiteral("m1"), false, QJsonArray{json}));
+        auto *sheet = ControllerRegistry::instance().put(std::make_unique<ChangeStepController>(
+            mapEditor->techmap.value()->stages->first(), *mapEditor->techmap.value(), TechMapsFixture::retry()));
+        const auto storedElsewhere = [&](double min, double max) {
+            TechmapModel map = *mapEditor->techmap.value();
+            (*map.stages)[0].limits.insert(ec, StageMinMax{.min = min, .max = max});
+            mapEditor->applySavedTechmap(map);
+        };
+        sheet->setFieldFocused(ChangeStepController::limitFieldId(ec, true), true);
+        QSignalSpy refilled(sheet, &ChangeStepController::formRefilled);
+        storedElsewhere(1.75, 2.75);
+        QCOMPARE(refilled.size(), 1);
+        QCOMPARE(sheet->form().limits.value(ec).min, QStringLiteral("1.75"));
+        QCOMPARE(sheet->form().limits.value(ec).max, QStringLiteral("3"));
+        sheet->setFieldFocused(ChangeStepController::limitFieldId(ec, true), false);
+        QCOMPARE(sheet->form().limits.value(ec).max, QStringLiteral("2.75"));
+
+        // An edit waiting: the form stays the grower's, and is sent as it is.
+        sheet->setName(QStringLiteral("Ripening"));
+        storedElsewhere(1.5, 2.5);
+        QCOMPARE(sheet->form().limits.value(ec).min, QStringLiteral("1.75"));
+        QCOMPARE(sheet->form().name, QStringLiteral("Ripening"));
+        sheet->setName(QStringLiteral("Flowering"));
     }
 
     // A row the grower made unsendable leaves the sheet "not saved", never "saved", and the

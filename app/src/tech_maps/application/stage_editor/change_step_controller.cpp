@@ -25,12 +25,55 @@ struct StageSaveState {
     RetryOptions retry;
 };
 
+// One autosave: the fields, and the stage they are saved on (shared by the saves of the lane,
+// so that a sheet opened again joins them).
+struct StageEdit {
+    StageFormValues form;
+    std::shared_ptr<StageSaveState> record;
+};
+
 namespace {
 
 constexpr auto stageEditorTag = "[TM_STAGE] ";
 
 using StageSaveOutcome = StageSaveResult::Outcome;
-using StageLane = SaveLane<StageFormValues, StageSaveOutcome>;
+using StageLane = SaveLane<StageEdit, StageSaveOutcome>;
+
+QString stageLaneKey(const QString &stageId)
+{
+    return QStringLiteral("stage:") + stageId;
+}
+
+const QString nameField = QStringLiteral("name");
+const QString descriptionField = QStringLiteral("description");
+const QString wateringField = QStringLiteral("wateringDescription");
+
+// The text of one field of the form (see ChangeStepController::setFieldFocused), none for
+// an id that names no field.
+template<typename Form>
+auto fieldText(Form &form, const QString &field) -> decltype(&form.name)
+{
+    if (field == nameField)
+        return &form.name;
+    if (field == descriptionField)
+        return &form.description;
+    if (field == wateringField)
+        return &form.wateringDescription;
+    const qsizetype dot = field.lastIndexOf(u'.');
+    const auto limit = form.limits.find(field.left(dot));
+    if (dot < 0 || limit == form.limits.end())
+        return nullptr;
+    const QStringView side = QStringView(field).mid(dot + 1);
+    return side == u"max" ? &limit->max : side == u"min" ? &limit->min : nullptr;
+}
+
+QStringList textFields()
+{
+    QStringList fields{nameField, descriptionField, wateringField};
+    for (const QString &key : StageLimitForm::editableKeys())
+        fields << ChangeStepController::limitFieldId(key, false) << ChangeStepController::limitFieldId(key, true);
+    return fields;
+}
 
 // The stage of the copy that stands for `original`: the same content, else the same place.
 std::optional<StageModel> matchedStage(const TechmapModel &copy, const TechmapModel &original, const StageModel &stage)
@@ -67,6 +110,7 @@ TechmapModel withStage(TechmapModel map, const StageModel &saved)
 QCoro::Task<StageSaveOutcome> sendStageEdit(std::shared_ptr<StageSaveState> state, StageFormValues form,
                                             std::optional<CancelToken> token)
 {
+    const QString stageId = state->stage.id;
     auto saving = saveStageOnMap(
         state->techmap, state->stage,
         [form](const StageModel &stage) {
@@ -76,6 +120,10 @@ QCoro::Task<StageSaveOutcome> sendStageEdit(std::shared_ptr<StageSaveState> stat
     const StageSaveResult result = co_await std::move(saving);
     state->techmap = result.techmap;
     state->stage = result.stage;
+    // After a copy the stage has the copy's id: a sheet opened on it joins this lane.
+    if (result.stage.id != stageId)
+        if (ChooseStepController *editor = ChooseStepController::openIn(ControllerRegistry::instance()))
+            editor->saveLanes().rename(stageLaneKey(stageId), stageLaneKey(result.stage.id));
     co_return result.outcome;
 }
 
@@ -158,29 +206,74 @@ void ChangeStepController::onInit()
                                         << "ChangeStepController: ожидается Map {stage, techmap} либо параметры в конструкторе";
         return;
     }
-    _state = std::make_shared<StageSaveState>();
-    _state->stage = *stage;
-    _state->techmap = *map;
-    _state->retry = _retryOptions;
-    _form = StageFormValues::fromStage(*stage);
-    _savedForm = _form;
+    if (!_sideSheet) {
+        _start(*stage, *map);
+        return;
+    }
+    StageLane::Road road;
+    road.send = [](StageEdit edit) { return sendStageEdit(edit.record, std::move(edit.form), std::nullopt); };
+    road.stored = [](StageSaveOutcome outcome) { return outcome == StageSaveOutcome::saved; };
+    const auto make = [&road] { return StageLane::create(autosaveDebounce, std::move(road), QStringLiteral("stage autosave")); };
+    ChooseStepController *mapEditor = ChooseStepController::openIn(ControllerRegistry::instance());
+    _lane = mapEditor ? mapEditor->saveLanes().lane<StageLane>(stageLaneKey(stage->id), make) : make();
+    // Saves of the stage still on their way: the sheet works on their stage and shows the
+    // newest edit, which is what the backend will hold.
+    const std::optional<StageEdit> &joined = _lane->waitingEdit() ? _lane->waitingEdit() : _lane->sendingEdit();
+    if (joined) {
+        _state = joined->record;
+        _form = joined->form;
+    }
+    _start(*stage, *map);
+    isAutoSaving = _lane->isSending();
+    _lane->watch(this, {.started = [this](const StageEdit &) {
+                            isAutoSaving = true;
+                            isSaveFailed = false;
+                        },
+                        .answered = [this](const StageEdit &sent, StageSaveOutcome outcome, bool newerWaiting) {
+                            _autosaveAnswered(sent.form, outcome);
+                            if (outcome == StageSaveOutcome::saved && !newerWaiting)
+                                _followStoredStage();
+                        }});
+    if (mapEditor) {
+        _mapEditor = mapEditor;
+        _mapFollower = mapEditor->techmap.addNotifier([this] { _followMapEditor(); });
+    }
+}
+
+void ChangeStepController::_followMapEditor()
+{
+    if (isClosed() || !_mapEditor || !_state || !_lane || _lane->isBusy())
+        return;
+    const std::optional<TechmapModel> map = _mapEditor->techmap.value();
+    if (!map || map->id != _state->techmap.id || !map->stages)
+        return;
+    for (const StageModel &stage : *map->stages) {
+        if (stage.id != _state->stage.id)
+            continue;
+        if (stage == _state->stage)
+            return;
+        _state->stage = stage;
+        _state->techmap = *map;
+        _savedForm = StageFormValues::fromStage(stage);
+        _followStoredStage();
+        return;
+    }
+}
+
+void ChangeStepController::_start(const StageModel &stage, const TechmapModel &map)
+{
+    if (!_state) {
+        _state = std::make_shared<StageSaveState>();
+        _state->stage = stage;
+        _state->techmap = map;
+        _state->retry = _retryOptions;
+        _form = StageFormValues::fromStage(stage);
+    }
+    _savedForm = StageFormValues::fromStage(_state->stage);
     durationDays = _form.durationDays;
     lightHours = _form.lightHours;
     _refreshInvalidKeys();
     _initialising = false;
-    if (!_sideSheet)
-        return;
-    StageLane::Road road;
-    road.send = [state = _state](StageFormValues form) { return sendStageEdit(state, std::move(form), std::nullopt); };
-    road.stored = [](StageSaveOutcome outcome) { return outcome == StageSaveOutcome::saved; };
-    _lane = StageLane::create(autosaveDebounce, std::move(road), QStringLiteral("stage autosave"));
-    _lane->watch(this, {.started = [this](const StageFormValues &) {
-                            isAutoSaving = true;
-                            isSaveFailed = false;
-                        },
-                        .answered = [this](const StageFormValues &sent, StageSaveOutcome outcome, bool) {
-                            _autosaveAnswered(sent, outcome);
-                        }});
 }
 
 void ChangeStepController::onClose()
@@ -216,6 +309,7 @@ void ChangeStepController::setName(const QString &text)
     if (_form.name == text)
         return;
     _form.name = text;
+    _touched(nameField);
     _onAnyFieldChanged();
 }
 
@@ -224,6 +318,7 @@ void ChangeStepController::setDescription(const QString &text)
     if (_form.description == text)
         return;
     _form.description = text;
+    _touched(descriptionField);
     _onAnyFieldChanged();
 }
 
@@ -232,6 +327,7 @@ void ChangeStepController::setWateringDescription(const QString &text)
     if (_form.wateringDescription == text)
         return;
     _form.wateringDescription = text;
+    _touched(wateringField);
     _onAnyFieldChanged();
 }
 
@@ -244,6 +340,7 @@ void ChangeStepController::setLimitText(const QString &key, bool upper, const QS
     if (side == text)
         return;
     side = text;
+    _touched(limitFieldId(key, upper));
     _refreshInvalidKeys();
     _onAnyFieldChanged();
 }
@@ -268,6 +365,67 @@ void ChangeStepController::setLightHours(int hours)
     _form.lightHours = clamped;
     lightHours = std::optional<int>(clamped);
     _onAnyFieldChanged();
+}
+
+QString ChangeStepController::limitFieldId(const QString &key, bool upper)
+{
+    return key + (upper ? QStringLiteral(".max") : QStringLiteral(".min"));
+}
+
+void ChangeStepController::setFieldFocused(const QString &field, bool focused)
+{
+    if (focused) {
+        _focused.insert(field);
+        return;
+    }
+    _focused.remove(field);
+    // Left untouched while the stored stage came: it shows the stored text now, unless an
+    // edit waits (it carries this field's text as the form holds it).
+    if (!_behindStored.remove(field) || !_state || !_lane || _lane->isBusy())
+        return;
+    _takeStoredField(field, StageFormValues::fromStage(_state->stage));
+    _refreshInvalidKeys();
+    emit formRefilled();
+}
+
+void ChangeStepController::_touched(const QString &field)
+{
+    _behindStored.remove(field);
+}
+
+void ChangeStepController::_followStoredStage()
+{
+    if (isClosed() || !_state)
+        return;
+    const StageFormValues stored = StageFormValues::fromStage(_state->stage);
+    for (const QString &field : textFields()) {
+        if (_focused.contains(field))
+            _behindStored.insert(field);
+        else
+            _takeStoredField(field, stored);
+    }
+    _form.durationDays = stored.durationDays;
+    _form.lightHours = stored.lightHours;
+    durationDays = stored.durationDays;
+    lightHours = stored.lightHours;
+    _refreshInvalidKeys();
+    emit formRefilled();
+}
+
+void ChangeStepController::_takeStoredField(const QString &field, const StageFormValues &stored)
+{
+    QString *text = fieldText(_form, field);
+    const QString *storedText = fieldText(stored, field);
+    if (!text || !storedText || *text == *storedText)
+        return;
+    // A text that says what is stored in another form ("19.50", a number the field rounds)
+    // stays as the grower typed it.
+    StageFormValues probe = stored;
+    *fieldText(probe, field) = *text;
+    const StageModel &stage = _state->stage;
+    if (StageModelComparison::isEqual(StageLimitForm::toStageModel(stage, probe, StageLimitForm::lightHoursOf(stage)), stage))
+        return;
+    *text = *storedText;
 }
 
 StageModel ChangeStepController::toStageModel() const
@@ -316,7 +474,7 @@ void ChangeStepController::_queueAutosave()
         return;
     }
     _unsendablePause.reset();
-    _lane->edit(_form);
+    _lane->edit(StageEdit{.form = _form, .record = _state});
 }
 
 void ChangeStepController::_autosaveAnswered(const StageFormValues &sent, StageSaveOutcome outcome)
@@ -406,7 +564,7 @@ void ChangeStepController::retrySave()
         return;
     }
     if (_lane)
-        _lane->editNow(_form);
+        _lane->editNow(StageEdit{.form = _form, .record = _state});
 }
 
 void ChangeStepController::back()

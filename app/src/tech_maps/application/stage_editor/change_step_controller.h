@@ -9,7 +9,9 @@
 #include "tech_maps/application/stage_editor/stage_limit_form.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QProperty>
+#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -17,7 +19,9 @@
 #include <memory>
 #include <optional>
 
+class ChooseStepController;
 class ClockTimer;
+struct StageEdit;
 struct StageSaveState;
 template<typename Edit, typename Reply>
 class SaveLane;
@@ -45,8 +49,13 @@ QCoro::Task<StageSaveResult> saveStageOnMap(TechmapModel map, StageModel stage,
 //
 // One save runs at a time; an edit made while one runs is sent after it. Closing the sheet
 // sends an edit still waiting. A published map is copied first (through the map editor
-// when it is open) and the stage saved on the copy. The fields are never rewritten by a
-// reply: they are the grower's.
+// when it is open) and the stage saved on the copy. The sheet's save lane is kept by the
+// open map editor, one per stage: a sheet opened again while saves of the stage still run
+// joins them and starts from the newest edit on its way. Once the last reply is in and
+// nothing waits, the fields take the stage as stored, except one being typed in (it
+// follows when it loses the focus untouched); an edit still waiting is never overwritten.
+// While nothing of its own waits or runs, the sheet follows the map editor's stage too
+// (a save that outlived an earlier map editor reaches the one open now).
 class ChangeStepController : public Controller {
     Q_OBJECT
 public:
@@ -87,6 +96,11 @@ public:
     // The stage the fields describe, and whether it differs from the stage as saved.
     StageModel toStageModel() const;
     bool needsSave() const;
+    // The fields that a stored stage must not rewrite while they hold the focus: "name",
+    // "description", "wateringDescription", and "<limit key>.min" / ".max".
+    void setFieldFocused(const QString &field, bool focused);
+    static QString limitFieldId(const QString &key, bool upper);
+
     // Whether leaving now would lose something: any unsaved edit on the page, a row that
     // cannot be sent in the sheet (everything else the sheet sends as it closes).
     bool hasUnsentChanges() const;
@@ -103,12 +117,16 @@ public:
 
 signals:
     void closeRequested();
+    // The stored stage replaced the texts of some fields (their views show form() again).
+    void formRefilled();
 
 protected:
     void onInit() override;
     void onClose() override;
 
 private:
+    // The stage worked on (unless a save of the lane gave it) and the form shown.
+    void _start(const StageModel &stage, const TechmapModel &map);
     void _onAnyFieldChanged();
     // The sheet's form becomes the autosave that waits; none when it holds nothing to send.
     void _queueAutosave();
@@ -119,6 +137,14 @@ private:
     QCoro::Task<> _saveAndClose();
     void _finishSaveStatus(bool success);
     void _refreshInvalidKeys();
+    // The grower changed the field: a stored stage no longer waits to be shown in it.
+    void _touched(const QString &field);
+    // The stored stage into every field that is not being typed in.
+    void _followStoredStage();
+    // The map editor's map changed: its stage, when it differs and the sheet sends nothing.
+    void _followMapEditor();
+    // The stored stage's text of one field into the form.
+    void _takeStoredField(const QString &field, const StageFormValues &stored);
 
     bool _sideSheet = false;
     bool _initialising = true;
@@ -129,7 +155,13 @@ private:
     StageFormValues _form;
     StageFormValues _savedForm;
     // The sheet's autosave: one save at a time, the form waiting behind it.
-    std::shared_ptr<SaveLane<StageFormValues, StageSaveResult::Outcome>> _lane;
+    // Kept by the map editor while it is open, so that it outlives the sheet.
+    std::shared_ptr<SaveLane<StageEdit, StageSaveResult::Outcome>> _lane;
+    QPointer<ChooseStepController> _mapEditor;
+    QPropertyNotifier _mapFollower;
+    QSet<QString> _focused;
+    // Fields that held the focus when the stored stage came, and were not typed in since.
+    QSet<QString> _behindStored;
     std::unique_ptr<ClockTimer> _savedTimer;
     // A form with nothing to send but a row that cannot be sent says "not saved" once the
     // grower pauses, as a save would, not at each key of a number on its way ("91." to "91.25").

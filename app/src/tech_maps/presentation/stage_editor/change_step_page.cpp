@@ -18,6 +18,7 @@
 #include "tech_maps/presentation/techmap_view_kit.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,7 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
 ChangeStepForm::ChangeStepForm(ChangeStepController &controller, bool sheet, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _focusReceiver(&controller)
     , _effect(this, [this] { _render(); })
 {
     const int fieldHeight = sheet ? 34 : 44;
@@ -74,6 +76,7 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, bool sheet, QWi
         if (guard)
             guard->setName(text);
     });
+    _track(_name, QStringLiteral("name"));
     column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("the_name_of_step")), _name, this));
 
     _duration = ItemEditorFields::chooser(fieldHeight);
@@ -88,6 +91,8 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, bool sheet, QWi
     column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("select_time_span")), _duration, this));
 
     QPlainTextEdit *description = ItemEditorFields::growingTextArea(form.description, this);
+    _description = description;
+    _track(description, QStringLiteral("description"));
     connect(description, &QPlainTextEdit::textChanged, this, [description, guard] {
         if (guard)
             guard->setDescription(description->toPlainText());
@@ -160,6 +165,7 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, bool sheet, QWi
                         guard->setLimitText(key, upper, field->text());
                 });
                 (upper ? _upper : _lower).insert(key, field);
+                _track(field, ChangeStepController::limitFieldId(key, upper));
                 fields->addWidget(field);
                 if (!upper)
                     fields->addWidget(TechmapViewKit::label(QStringLiteral("—"), TechmapViewKit::textStyle(TechmapViewKit::grey, 14), false, this));
@@ -188,6 +194,8 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, bool sheet, QWi
     wateringColumn->addWidget(sectionTitle(translate(QStringLiteral("irrigation_data_header")), wateringBlock));
     QPlainTextEdit *watering = ItemEditorFields::growingTextArea(form.wateringDescription, wateringBlock);
     watering->setPlaceholderText(translate(QStringLiteral("watering_description_hint")));
+    _watering = watering;
+    _track(watering, QStringLiteral("wateringDescription"));
     connect(watering, &QPlainTextEdit::textChanged, this, [watering, guard] {
         if (guard)
             guard->setWateringDescription(watering->toPlainText());
@@ -195,7 +203,48 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, bool sheet, QWi
     wateringColumn->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("description")), watering, wateringBlock));
     column->addWidget(wateringBlock);
     column->addLayout(limitRows(TechmapIndicatorGroup::watering));
+    connect(&controller, &ChangeStepController::formRefilled, this, [this] { _showRefilledForm(); });
     _render();
+}
+
+void ChangeStepForm::_track(QWidget *field, const QString &id)
+{
+    _fieldIds.insert(field, id);
+    field->installEventFilter(this);
+}
+
+bool ChangeStepForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto id = _fieldIds.constFind(watched);
+    if (id != _fieldIds.cend() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // A field stays typed in while another window or a popup is in front.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool away = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        if (_focusReceiver && (event->type() == QEvent::FocusIn || !away))
+            _focusReceiver->setFieldFocused(*id, event->type() == QEvent::FocusIn);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChangeStepForm::_showRefilledForm()
+{
+    const StageFormValues &form = _controller.form();
+    // Only a field whose text the controller replaced changes (one being typed in keeps its own).
+    const auto line = [](QLineEdit *field, const QString &text) {
+        if (field && field->text() != text)
+            field->setText(text);
+    };
+    const auto area = [](QPlainTextEdit *field, const QString &text) {
+        if (field && field->toPlainText() != text)
+            field->setPlainText(text);
+    };
+    line(_name, form.name);
+    area(_description, form.description);
+    area(_watering, form.wateringDescription);
+    for (auto it = form.limits.cbegin(); it != form.limits.cend(); ++it) {
+        line(_lower.value(it.key()), it.value().min);
+        line(_upper.value(it.key()), it.value().max);
+    }
 }
 
 QLineEdit *ChangeStepForm::limitField(const QString &key, bool upper) const

@@ -10,13 +10,15 @@ class ChangeStepController;
 class KitButton;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QScrollArea;
 
 // The stage editor's fields: name, duration, description, then the indicator list (the
 // daylight length, the 35 climate and substrate limit rows, the watering block with its text
 // and its 7 rows; each limit row a lower and an upper value). A limit field keeps digits and one
 // point only (a comma counts as the point), so a typo never empties a limit; a row that
-// cannot be sent is outlined in red.
+// cannot be sent is outlined in red. The fields tell the controller when they hold the focus,
+// and show its form again when the stored stage refilled it.
 class ChangeStepForm : public QWidget {
     Q_OBJECT
 public:
@@ -29,11 +31,22 @@ public:
     QComboBox *durationChooser() const { return _duration; }
     QComboBox *lightHoursChooser() const { return _lightHours; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _render();
+    // The field `id` of the controller (see ChangeStepController::setFieldFocused).
+    void _track(QWidget *field, const QString &id);
+    void _showRefilledForm();
 
     ChangeStepController &_controller;
+    // The fields' focus may change while the sheet goes, after its controller.
+    QPointer<ChangeStepController> _focusReceiver;
+    QHash<QObject *, QString> _fieldIds;
     QLineEdit *_name = nullptr;
+    QPlainTextEdit *_description = nullptr;
+    QPlainTextEdit *_watering = nullptr;
     QComboBox *_duration = nullptr;
     QComboBox *_lightHours = nullptr;
     QHash<QString, QLineEdit *> _lower;
