@@ -674,6 +674,41 @@ private slots:
         QCOMPARE(backend().requestsTo("PUT", solutionPath(QStringLiteral("b1"))).size(), 1);
     }
 
+    // An EC typed, typed again while its save runs, the editor closed and opened again before
+    // the last reply (it reads the recipe as the first save left it): the editor opened again
+    // takes the replies still to come and shows what the backend ends holding.
+    void reopenedEditorTakesTheLastReply_data()
+    {
+        QTest::addColumn<bool>("created");
+        QTest::newRow("a stored recipe") << false;
+        QTest::newRow("a recipe being created") << true;
+    }
+    void reopenedEditorTakesTheLastReply()
+    {
+        QFETCH(bool, created);
+        const QJsonArray stored = created ? QJsonArray{} : QJsonArray{solutionJson(QStringLiteral("r1"))};
+        ChooseStepController *editor = openUnpublished(stored);
+        const QString local = firstRecipeId(editor);
+        const QString id = created ? QStringLiteral("b1") : QStringLiteral("r1");
+        backend().on("POST", solutionsPath, echoWithId(id, 201, 600ms));
+        backend().on("PUT", solutionPath(id), echoWithId(id, 200, 600ms));
+        store(editor).updateRecipeMeta(QStringLiteral("st2"), local, QStringLiteral("solution_ec"), QStringLiteral("2.333"));
+        _fx->advance(2100ms);
+        const auto first = [&] { return backend().requestsTo(created ? "POST" : "PUT", created ? solutionsPath : solutionPath(id)); };
+        QVERIFY(_fx->waitFor([&] { return first().size() == 1; }));
+        store(editor).updateRecipeMeta(QStringLiteral("st2"), local, QStringLiteral("solution_ec"), QStringLiteral("2.343"));
+        _fx->closeEditor();
+        ChooseStepController *again = openUnpublished(QJsonArray{solutionJson(id, 2.333)});
+        QCOMPARE(store(again).recipe(QStringLiteral("st2"), id)->ec, 2.333);
+        const auto last = [&] { return backend().requestsTo("PUT", solutionPath(id)); };
+        QVERIFY(_fx->waitFor([&] { return !last().isEmpty() && sentEc(last().last()) == 2.343; }));
+        QVERIFY(_fx->waitFor([&] { return store(again).recipe(QStringLiteral("st2"), id)->ec == 2.343; }));
+        QTest::qWait(300);
+        QCOMPARE(store(again).recipesForStage(QStringLiteral("st2")).size(), 1);
+        QCOMPARE(store(again).recipe(QStringLiteral("st2"), id)->ec, 2.343);
+        QCOMPARE(backend().requestsTo("POST", solutionsPath).size(), created ? 1 : 0);
+    }
+
     // Deleting a tank saves at once; deleting the last row of tank A renames B to A.
     void tanks()
     {

@@ -4,6 +4,7 @@
 #include "common/data/made_once.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "platform/async/shared_result.h"
+#include "platform/controllers/controller_registry.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/recipes/recipe_rules.h"
 #include "tech_maps/application/techmap_use_cases.h"
@@ -160,6 +161,13 @@ QCoro::Task<RecipeSaveReply> sendRecipe(std::shared_ptr<RecipeRoad> road, Recipe
     if (reply.result->isSuccess())
         road->made.insert(key, reply.result->value().id);
     co_return reply;
+}
+
+// The recipes of the map editor open now, if one is.
+RecipeStore *openRecipeStore()
+{
+    ChooseStepController *editor = ChooseStepController::openIn(ControllerRegistry::instance());
+    return editor ? &editor->recipes() : nullptr;
 }
 
 } // namespace
@@ -474,8 +482,11 @@ std::shared_ptr<RecipeSaveLane> RecipeStore::_lane(const QString &key)
             // The failure overlay is the recipe's failure state, also once the editor has gone.
             if (!reply.result || (reply.result->isFailure() && !isCancelledFailure(reply.result->failure())))
                 showAnimatedContainer(false);
-            if (store && store->_alive())
-                store->_answered(reply, newerWaiting);
+            // The editor that edited it, else one opened on the map again since: it loaded the
+            // recipe before this reply and takes it now.
+            RecipeStore *open = store && store->_alive() ? store.data() : openRecipeStore();
+            if (open)
+                open->_answered(reply, newerWaiting);
         };
         return RecipeSaveLane::create(saveDelay, std::move(road), QStringLiteral("recipe autosave"));
     });
@@ -534,12 +545,18 @@ void RecipeStore::_answered(const RecipeSaveReply &reply, bool newerWaiting)
     _applyReply(reply.stageId, reply.recipeId, reply.result->value(), newerWaiting);
 }
 
-void RecipeStore::_applyReply(const QString &stageId, const QString &recipeId, const SolutionModel &reply, bool newerWaiting)
+void RecipeStore::_applyReply(const QString &stageId, const QString &sentId, const SolutionModel &reply, bool newerWaiting)
 {
     QList<SolutionModel> list = recipesForStage(stageId);
-    const auto local = std::find_if(list.begin(), list.end(), [&recipeId](const SolutionModel &r) { return r.id == recipeId; });
+    auto local = std::find_if(list.begin(), list.end(), [&sentId](const SolutionModel &r) { return r.id == sentId; });
+    // An editor opened again since the create was sent knows the recipe by the id it made.
+    if (local == list.end())
+        local = std::find_if(list.begin(), list.end(), [&reply](const SolutionModel &r) { return r.id == reply.id; });
     if (local == list.end())
         return;
+    const QString recipeId = local->id;
+    // Typed into an editor opened again since this save was sent: its own edit waits.
+    newerWaiting = newerWaiting || isSavePending(stageId, recipeId);
     const QString oldKey = recipeKey(stageId, recipeId);
     const QString newKey = recipeKey(stageId, reply.id);
     if (newerWaiting) {

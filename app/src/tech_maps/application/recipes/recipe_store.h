@@ -70,7 +70,9 @@ using RecipeSaveLane = SaveLane<RecipeEdit, RecipeSaveReply>;
 // - a published map is copied once, before the first change; the recipes, their waiting
 //   edits and what is known to the backend move to the copy's ids (paired by position);
 // - closing the editor hands the lanes over: what waits is sent (after the one copy of a
-//   published map, if it still runs), and a failure then still shows the failure overlay.
+//   published map, if it still runs), and a failure then still shows the failure overlay;
+// - a reply after the close reaches the map editor opened again, if one is: it loaded the
+//   recipe before that reply, and shows what the backend ends holding (unless typed since).
 //
 // State is kept per recipe key stageId::recipeId.
 class RecipeStore : public QObject {
@@ -137,7 +139,8 @@ public:
     // The map was loaded or replaced (a copy): the lists are built from its stages. Lists
     // of stages that moved to a copy keep the editor's values and pending saves.
     void reinitialize();
-    // The editor closes: nothing is taken or applied any more. The lanes are the map editor's,
+    // The editor closes: nothing is taken or applied here any more (the replies still to come
+    // go to an editor opened again). The lanes are the map editor's,
     // which hands them over right after (what waits is sent then).
     void close();
 
@@ -160,7 +163,7 @@ private:
     std::shared_ptr<RecipeSaveLane> _lane(const QString &key);
     std::shared_ptr<RecipeSaveLane> _findLane(const QString &key) const;
     void _answered(const RecipeSaveReply &reply, bool newerWaiting);
-    void _applyReply(const QString &stageId, const QString &recipeId, const SolutionModel &reply, bool newerWaiting);
+    void _applyReply(const QString &stageId, const QString &sentId, const SolutionModel &reply, bool newerWaiting);
     // The editor's map; a copy it made is changed as it is, even if the backend marks it published.
     std::optional<TechmapModel> _mapToEdit() const;
     QCoro::Task<bool> _ensureDraftTechmap();
