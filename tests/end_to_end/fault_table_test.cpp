@@ -53,6 +53,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -137,6 +138,14 @@ QString lifeCaseName(LifeCase life)
         return QStringLiteral("other reply while typing");
     }
     return {};
+}
+
+// The cases the application still fails, each with its fault in a few words: they are skipped
+// with that reason (so a run lists them) until the fault is mended, and then they go.
+const QMap<QString, QString> &openLifeFaults()
+{
+    static const QMap<QString, QString> open{};
+    return open;
 }
 
 // The texts a person reads under the root (labels, clamped texts, fields), leaving out the
@@ -801,6 +810,9 @@ private slots:
         QVERIFY(save && save->lifecycle);
         const Lifecycle &cycle = *save->lifecycle;
         const auto which = LifeCase(life);
+        if (const auto open = openLifeFaults().constFind(row + QStringLiteral(" / ") + lifeCaseName(which));
+            open != openLifeFaults().cend())
+            QSKIP(qPrintable(QStringLiteral("still open: ") + *open));
         QElapsedTimer timer;
         timer.start();
         _app->window.resize(save->window);
