@@ -75,6 +75,10 @@ struct Screen {
     // Whether the field edits the value now, where one field goes from value to value (a
     // table's one editor moves on with the cell left): its text meanwhile is another value's.
     std::function<bool()> fieldOnValue = {};
+    // A field that formats its text as it is typed (a date's mask puts its dots in): what it
+    // shows is the typing's when its digits are, so that the mask's in-between texts ("310"
+    // before the dot goes in, "31.092") are no overwrite.
+    bool masked = false;
     // The field's name where the screen makes its field anew (a table cell's editor opens on a
     // click, and again on the cell a refused save leaves).
     QString fieldName = {};

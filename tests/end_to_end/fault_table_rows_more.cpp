@@ -140,6 +140,7 @@ SaveRow keyDateRow()
                     if (!header)
                         return {};
                     Screen screen{header, field, nullptr, nullptr};
+                    screen.masked = true;
                     // What the header's field of the date shows (its text, kept while the
                     // header draws the field anew).
                     screen.shows = [] {
@@ -163,7 +164,8 @@ SaveRow keyDateRow()
                     };
                     return screen;
                 },
-                [](int run) { return QStringLiteral("%1.09.2025").arg(run + 11); },
+                // A day that exists for every run: the editor-life axis's runs go past 30 September.
+                [](int run) { return QDate(2025, 9, 11).addDays(run).toString(QStringLiteral("dd.MM.yyyy")); },
                 [](const DemoBackendProcess &backend, const QString &value) {
                     const QDate day = QDate::fromString(value, QStringLiteral("dd.MM.yyyy"));
                     return backend.holds(asJsonText(keyDateKey) + u':' + asJsonText(day.toString(Qt::ISODate)));

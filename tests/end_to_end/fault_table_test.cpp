@@ -615,21 +615,34 @@ private:
             look(text);
     }
 
-    void look(const QString &shown)
+    // A masked field's text by its digits, any other as it stands.
+    QString comparable(const QString &text) const
+    {
+        if (!_screen.masked)
+            return text;
+        QString digits;
+        for (const QChar character : text)
+            if (character.isDigit())
+                digits.append(character);
+        return digits;
+    }
+
+    void look(const QString &text)
     {
         if (_stopped || _typed.isEmpty())
             return;
-        if (_seen.isEmpty() || _seen.constLast() != shown)
-            _seen.append(shown);
+        if (_seen.isEmpty() || _seen.constLast() != text)
+            _seen.append(text);
+        const QString shown = comparable(text);
         // An emptied field is no start of a text once one showed whole: no key typed empties it.
         const bool emptied = _whole && shown.isEmpty();
-        if (!emptied && std::any_of(_typed.begin(), _typed.end(), [&shown](const QString &typed) { return typed.startsWith(shown); })) {
-            _whole = _whole || _typed.contains(shown);
+        if (!emptied && std::any_of(_typed.begin(), _typed.end(), [&](const QString &typed) { return comparable(typed).startsWith(shown); })) {
+            _whole = _whole || std::any_of(_typed.begin(), _typed.end(), [&](const QString &typed) { return comparable(typed) == shown; });
             return;
         }
-        if ((!_whole && shown == _before) || _overwritten.contains(shown))
+        if ((!_whole && shown == comparable(_before)) || _overwritten.contains(text))
             return;
-        _overwritten.append(shown);
+        _overwritten.append(text);
     }
 
     const Screen &_screen;

@@ -1188,6 +1188,36 @@ private slots:
 
     }
 
+    // A date typed again while the one before is on its way, and the tab left: the tab opened
+    // again reads the table before the second date is stored, and shows that date once its
+    // answer comes.
+    void aKeyDateSavedAfterTheTabWasLeftShowsInTheTabOpenedAgain()
+    {
+        startWithWeek({}, {}, {{"sowing_date", "2025-01-20"}});
+        const QString sowingPath = tablePath + u"/key-dates/sowing_date"_qs;
+        const auto storing = [](const char *date) {
+            return FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {}, {}, {{"sowing_date", date}}));
+        };
+        auto answered = std::make_shared<int>(0);
+        backend().on("POST", sowingPath, [=](const RecordedRequest &) {
+            return storing(++*answered == 1 ? "2025-01-21" : "2025-01-22").delayed(300ms);
+        });
+        launch(_monitoring->saveKeyDateValues({{u"sowing_date"_qs, u"21.01.2025"_qs}}), u"first date"_qs);
+        QTRY_COMPARE(backend().requestsTo("POST", sowingPath).size(), 1);
+        launch(_monitoring->saveKeyDateValues({{u"sowing_date"_qs, u"22.01.2025"_qs}}), u"second date"_qs);
+        QVERIFY(registry().remove<MonitoringTableController>());
+        // The backend holds the first date by now; the second waits behind its answer.
+        backend().on("GET", readPath, [=](const RecordedRequest &) {
+            return FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {}, {}, {{"sowing_date", "2025-01-21"}}));
+        });
+        _monitoring = registry().put(std::make_unique<MonitoringTableController>(once()));
+        runTask(_monitoring->loadForCurrentSection());
+        QCOMPARE(_monitoring->keyDateTextController(u"sowing_date"_qs).text(), u"21.01.2025"_qs);
+        QTRY_COMPARE(backend().requestsTo("POST", sowingPath).size(), 2);
+        QTRY_COMPARE(_monitoring->keyDateTextController(u"sowing_date"_qs).text(), u"22.01.2025"_qs);
+        QCOMPARE(_monitoring->table.value()->keyDate(u"sowing_date"_qs), QDate(2025, 1, 22));
+    }
+
     void cancellingAllDatesLeavesTheHeader()
     {
         startWithWeek({}, {}, {{"sowing_date", "2025-02-01"}, {"planting_date", QJsonValue::Null}});

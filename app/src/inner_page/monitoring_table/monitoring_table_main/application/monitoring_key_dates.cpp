@@ -226,9 +226,16 @@ QCoro::Task<bool> MonitoringKeyDates::save(QList<std::pair<QString, QString>> te
         road.stored = [](const KeyDatesReply &reply) { return reply.failedKey.isEmpty(); };
         road.answered = [page = QPointer<MonitoringTableController>(&_owner), self = this](
                             const KeyDatesEdit &sent, const KeyDatesReply &reply, bool) {
-            if (page && !page->isClosed())
+            if (page && !page->isClosed()) {
                 self->answered(sent, reply);
-            else if (!reply.failedKey.isEmpty())
+                return;
+            }
+            // The tab was left meanwhile: a tab opened again on the same table read it before
+            // this date was stored, and shows it now (its fields keep what is typed there).
+            if (MonitoringTableController *open = MonitoringTableController::openNow(); open && reply.table)
+                open->applySavedTableIfShown({sent.sectionId, sent.sectorId, sent.tableId, sent.range.from, sent.range.to},
+                                             *reply.table);
+            if (!reply.failedKey.isEmpty())
                 showAnimatedContainer(false); // nothing else tells the grower any more
         };
         return KeyDatesLane::create(std::chrono::milliseconds::zero(), std::move(road),

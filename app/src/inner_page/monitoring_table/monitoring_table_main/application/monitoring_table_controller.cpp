@@ -388,6 +388,15 @@ bool MonitoringTableController::applySavedTableIfShown(const Snapshot &asked, co
     return true;
 }
 
+MonitoringTableController *MonitoringTableController::openNow()
+{
+    ControllerRegistry &registry = monitoringRegistry();
+    if (!registry.isCreated<MonitoringTableController>())
+        return nullptr;
+    MonitoringTableController *open = registry.find<MonitoringTableController>();
+    return open->isClosed() ? nullptr : open;
+}
+
 QCoro::Task<> MonitoringTableController::showCreatedTable(MonitoringTableModel created)
 {
     const auto alive = aliveGuard();

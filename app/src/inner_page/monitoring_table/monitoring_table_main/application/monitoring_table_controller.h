@@ -279,6 +279,9 @@ private:
     // The table a save answered with becomes what is shown, unless another table (week,
     // sector, section) took the screen since the request of `asked` was sent.
     bool applySavedTableIfShown(const Snapshot &asked, const MonitoringTableModel &saved);
+    // The monitoring tab's controller now open, if any: the one made anew when the tab was
+    // left and opened again while a save of the one before was still on its way.
+    static MonitoringTableController *openNow();
     // A table the settings created: the section's week is loaded again, and the created
     // table is shown when that load found none.
     QCoro::Task<> showCreatedTable(MonitoringTableModel created);
