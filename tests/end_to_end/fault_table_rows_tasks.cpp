@@ -445,9 +445,14 @@ const QString templateText = QStringLiteral("Look over the stage");
 // after the last key; a failed save shows the header's "not_saved" with its retry.
 SaveRow taskTemplateRow()
 {
+    // The id of the template reached: opened again by it, whatever text the map editor lists.
+    const auto reachedId = std::make_shared<QString>();
     SaveRow row{QStringLiteral("task template, map editor"), "PUT", QStringLiteral("/farm/api/v1/task-templates/{}"), false,
-                [](Session &session) -> Screen {
+                [reachedId](Session &session) -> Screen {
                     AddTaskPageContent *page = session.openFirstTaskTemplate(session.app.window, northGreenhouse);
+                    if (page && registry().isRegistered<AddTaskPageController>())
+                        if (const std::optional<TaskCreate> &edited = registry().find<AddTaskPageController>()->taskCreate)
+                            *reachedId = edited->id.value_or(QString());
                     QTextEdit *field = page ? taskFormDescription(*page) : nullptr;
                     auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
                     if (!field || !header || !waitUntilDrawn(*page))
@@ -464,21 +469,21 @@ SaveRow taskTemplateRow()
     // A template's text is sent again after a lost connection or a status of 500 or more.
     row.resendsByItself = true;
     // The sheet is left (its close, Leave) (1) within the 800 ms pause, (2) after a text typed
-    // again while the first one's reply is held; the map editor, which keeps the template's
-    // lane and stays open, hands the template to the sheet opened again from it. No other reply
-    // of a template comes while it is typed: the map editor reads its templates when it opens.
+    // again while the first one's reply is held; the sheet is opened again from the map editor
+    // at once (the reply still held: the editor lists the text it had), follows the lane the
+    // map editor keeps and shows the last text once it is answered. No other reply of a
+    // template comes while it is typed: the map editor reads its templates when it opens.
     Lifecycle life;
     life.cases = {LifeCase::closedAtOnce, LifeCase::typedAgainInFlight};
     life.close = leaveTemplateSheet;
-    life.reopen = [](Session &session, const QString &value) -> Screen {
+    life.reopen = [reachedId](Session &session, const QString &value) -> Screen {
         auto *editor = registry().isRegistered<ChooseStepController>() ? registry().find<ChooseStepController>() : nullptr;
         const std::optional<TechmapModel> map = editor ? editor->techmap.value() : std::nullopt;
-        // The template of the case's text as the map editor lists it, else the row's template
-        // with whatever text the editor kept of it.
+        // The template reached, as the map editor lists it; else the one of the case's text.
         std::optional<std::pair<StageModel, TaskTemplateModel>> edited;
         for (const StageModel &stage : map && map->stages ? *map->stages : QList<StageModel>())
             for (const TaskTemplateModel &each : editor->tasksForStage(stage.id))
-                if (each.description == value || (!edited && each.description.startsWith(templateText)))
+                if ((!reachedId->isEmpty() && each.id == *reachedId) || (!edited && each.description == value))
                     edited = std::pair(stage, each);
         if (!edited)
             return {};

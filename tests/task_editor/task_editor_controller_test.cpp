@@ -730,6 +730,54 @@ private slots:
         Clock::setInstance(nullptr);
     }
 
+    // The sheet closed while its save runs and opened again from the map editor at once: the
+    // new sheet starts from the template the map editor still lists, shares the map editor's
+    // lane and shows the backend's texts once the last save is answered, sending nothing of
+    // its own.
+    void reopenedDuringTheSaveShowsWhatTheBackendHolds_data()
+    {
+        QTest::addColumn<QString>("typedMeanwhile");
+        QTest::newRow("closed during the save") << QString();
+        QTest::newRow("typed during the save, then closed") << QStringLiteral("Tie it well");
+    }
+    void reopenedDuringTheSaveShowsWhatTheBackendHolds()
+    {
+        QFETCH(QString, typedMeanwhile);
+        const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
+        backend().on("PUT", templatesRoot + "/tp1",
+                     QList<FakeReply>{reply(200, templateJson("tp1", "st1", "Tie")).delayed(600ms),
+                                      reply(200, templateJson("tp1", "st1", "Tie it well")).delayed(300ms)});
+        const auto lanes = std::make_shared<SaveLanes>();
+        const StageModel stage = map.stages->first();
+        const auto openSheet = [&] {
+            return _f->open({.source = AddTaskSource::editFromTechmapPage,
+                             .taskCreate = stage.taskTemplates.first().toTaskCreate(GrowingAreaTarget{"a1"}),
+                             .techmap = map, .stage = stage, .sideSheet = true,
+                             .onResult = [](const QVariantMap &) {}, .saveLanes = lanes});
+        };
+        ManualClock clock;
+        Clock::setInstance(&clock);
+        auto *editor = openSheet();
+        editor->description = QStringLiteral("Tie");
+        clock.advance(800ms);
+        QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 1);
+        if (!typedMeanwhile.isEmpty())
+            editor->description = typedMeanwhile;
+        _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+        auto *reopened = openSheet();
+        QCOMPARE(reopened->description.value(), QStringLiteral("Tie up"));
+        const QString last = typedMeanwhile.isEmpty() ? QStringLiteral("Tie") : typedMeanwhile;
+        const int saves = typedMeanwhile.isEmpty() ? 1 : 2;
+        QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), saves);
+        QTRY_COMPARE(reopened->description.value(), last);
+        QTRY_VERIFY(!lanes->isBusy());
+        clock.advance(1000ms);
+        widget_helpers::settle();
+        QCOMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), saves);
+        QCOMPARE(reopened->snapshotOfForm(), reopened->committedSnapshot());
+        Clock::setInstance(nullptr);
+    }
+
     // A published map's template edited in the sheet, closed within the pause: the map is
     // copied (through the map editor while it is open, else into the company) and the
     // change goes to the copy's template under the copy's stage; the published template is

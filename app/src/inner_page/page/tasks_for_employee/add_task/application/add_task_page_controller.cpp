@@ -1255,13 +1255,24 @@ void AddTaskPageController::autosaveAnswered(const TemplateAutosave &sent, const
 {
     _formInFlight.reset();
     const TemplateChange::Outcome &outcome = reply.outcome;
+    // Nothing changed in the form since it last matched the backend: a sheet opened again
+    // while an earlier sheet's save of this template still ran, showing what the map editor
+    // listed then.
+    const bool untouched = snapshotOfForm() == _snapshot;
     // The first save of a published map's template made the copy: the editor works on it
     // from now on.
     const TechmapModel sentMap = sent.request.techmap.value_or(TechmapModel());
     const bool followsCopy = outcome.copy && techmap && techmap->id == sentMap.id;
     if (followsCopy)
         followCopy(sentMap, *outcome.copy, outcome.moved);
-    if (outcome.kind == TemplateChange::Outcome::Kind::saved) {
+    // Such a form takes the texts the backend holds once the last edit waiting was answered
+    // (taking them is no edit); until then it stays as it is.
+    if (outcome.kind == TemplateChange::Outcome::Kind::saved && !(untouched && newerWaiting)) {
+        if (untouched && outcome.saved) {
+            const QScopedValueRollback taking(_isInitializing, true);
+            description = outcome.saved->description;
+            instruction = outcome.saved->instruction;
+        }
         // The template now lives under the stage it was sent to (the copy's, after a copy).
         TaskFormSnapshot stored = sent.form;
         stored.stageId = outcome.stageId;
