@@ -142,6 +142,7 @@ private slots:
         // The mark stands for the value the backend holds now.
         QVERIFY(step->isSavedVisible.value());
         QCOMPARE(step->lastSavedName, std::optional<QString>(u"Second"_qs));
+        QCOMPARE(step->nameTextController().text(), u"Second"_qs);
     }
 
     void closingWithinTheDebounceSendsThePendingEdit()
@@ -160,8 +161,8 @@ private slots:
 
     // The dialog closes while its name is on its way with a newer one typed behind it, and
     // opens again before the saves are over: the new step follows them (saving, then the
-    // name stored last) instead of starting from nothing, its own edit waits behind them,
-    // and every name is sent once, in order.
+    // name stored last, shown in its untouched field) instead of starting from nothing, its
+    // own edit waits behind them, and every name is sent once, in order.
     void aDialogOpenedAgainJoinsTheSavesStillRunning()
     {
         _fixture->echoUpdates(300ms);

@@ -2,6 +2,7 @@
 
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/widgets/text/text_editing_controller.h"
 #include "platform/async/launch.h"
 #include "platform/async/save_lane.h"
 #include "platform/navigation/navigator.h"
@@ -89,7 +90,7 @@ GrowingAreaStepEdit AutosavingStepController::stepEdit()
 
 void AutosavingStepController::scheduleAutosave()
 {
-    if (!shouldAutosave())
+    if (_showingStored || !shouldAutosave())
         return;
     followLane();
     if (!_lane)
@@ -166,15 +167,43 @@ void AutosavingStepController::autosaveAnswered(const GrowingAreaStepEdit &sent,
 {
     if (reply.isSuccess()) {
         recordSaved(reply.value(), sent.draft);
-        // A newer edit is waiting: the mark would claim a value the backend has not seen.
-        if (!newerWaiting)
+        // A newer edit is waiting: the mark would claim a value the backend has not seen, and
+        // the field would show a value about to be replaced.
+        if (!newerWaiting) {
+            followStored(reply.value());
             autosaveSucceeded();
+        }
     } else if (!newerWaiting) {
         // The field keeps the typed value with the not-saved state; a newer edit waiting
         // would be sent next and carry it anyway.
         reportSaveFailure(reply.failure(), true);
     }
     isSaving = newerWaiting;
+}
+
+void AutosavingStepController::fieldShowsStored()
+{
+    if (const TextEditingController *field = followingField())
+        _shownStored = field->text();
+}
+
+void AutosavingStepController::followStored(const GrowingAreaModel &stored)
+{
+    TextEditingController *field = followingField();
+    if (!field)
+        return;
+    const QString text = storedFieldText(stored);
+    // The grower's own value was stored: the field shows the store again.
+    if (field->text().trimmed() == text.trimmed()) {
+        _shownStored = field->text();
+        return;
+    }
+    if (field->text() != _shownStored || (_typingProbe && _typingProbe()))
+        return;
+    _shownStored = text;
+    _showingStored = true;
+    field->setText(text);
+    _showingStored = false;
 }
 
 void AutosavingStepController::autosaveSucceeded()
