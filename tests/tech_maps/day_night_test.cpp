@@ -465,20 +465,17 @@ private slots:
 
     // The dialog closes while its interval is on its way with a newer one behind it, and opens
     // again from the area as it was: it joins the save (the inner page keeps it) and, once the
-    // newer interval is stored, shows it, unless the grower is typing in it or changed it.
+    // newer interval is stored, shows it, unless the grower changed it.
     void aDialogOpenedAgainShowsTheIntervalStoredLast_data()
     {
-        QTest::addColumn<bool>("typingIn");
         QTest::addColumn<bool>("changed");
         QTest::addColumn<QString>("shownStart");
-        QTest::newRow("untouched") << false << false << QStringLiteral("07:34");
-        QTest::newRow("being typed in") << true << false << QStringLiteral("06:00");
-        QTest::newRow("changed") << false << true << QStringLiteral("08:00");
+        QTest::newRow("untouched") << false << QStringLiteral("07:34");
+        QTest::newRow("changed") << true << QStringLiteral("08:00");
     }
 
     void aDialogOpenedAgainShowsTheIntervalStoredLast()
     {
-        QFETCH(bool, typingIn);
         QFETCH(bool, changed);
         QFETCH(QString, shownStart);
         installTechMapHooks(ControllerRegistry::instance());
@@ -512,7 +509,6 @@ private slots:
 
         form = open();
         QCOMPARE(DayNightForm::fixedTime(form->draft(), Slot::start), QStringLiteral("06:00"));
-        form->setTypingProbe([typingIn] { return typingIn; });
         QVERIFY(form->isSaving.value());
         QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", areaPath).size() == 2; }));
         if (changed)

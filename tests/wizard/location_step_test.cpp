@@ -198,20 +198,17 @@ private slots:
 
     // The dialog closes while its point is on its way with a newer one typed behind it, and
     // opens again from the area as it was: once the newer point is stored, the field shows it,
-    // unless the grower is typing in it or has typed something of their own.
+    // unless the grower has typed something of their own in it.
     void aDialogOpenedAgainShowsThePointStoredLast_data()
     {
-        QTest::addColumn<bool>("typingIn");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("untouched") << false << QString() << u"11.000000, 21.000000"_qs;
-        QTest::newRow("being typed in") << true << QString() << u"1.000000, 2.000000"_qs;
-        QTest::newRow("typed, not yet a point") << false << u"48.2"_qs << u"48.2"_qs;
+        QTest::newRow("untouched") << QString() << u"11.000000, 21.000000"_qs;
+        QTest::newRow("typed, not yet a point") << u"48.2"_qs << u"48.2"_qs;
     }
 
     void aDialogOpenedAgainShowsThePointStoredLast()
     {
-        QFETCH(bool, typingIn);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         _fixture->echoUpdates(300ms);
@@ -227,7 +224,6 @@ private slots:
         ControllerRegistry::instance().remove<WarmhouseLocationController>();
 
         step = embedded(opened, lanes);
-        step->setTypingProbe([typingIn] { return typingIn; });
         QVERIFY(step->isSaving.value());
         QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 2; }));
         if (!typed.isEmpty())

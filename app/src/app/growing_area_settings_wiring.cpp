@@ -2,7 +2,6 @@
 
 #include "common/utils/routes/wizard_arguments.h"
 #include "common/widgets/app_bars/additional_app_bar_with_loading.h"
-#include "common/widgets/text_fields/typing_focus.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -86,8 +85,6 @@ QWidget *dayNightScreen(ControllerRegistry &registry, const GrowingAreaModel &gr
     QVBoxLayout *content = nullptr;
     QScrollArea *scroll = pageScrollArea(screen, &content);
     content->addWidget(new DayNightBody(*controller, false, scroll->widget()));
-    // A stored reply leaves the form alone while the grower types in it.
-    controller->setTypingProbe([typed = QPointer<QWidget>(screen)] { return typed && fieldBeingTypedIn(typed); });
     content->addStretch(1);
     column->addWidget(scroll, 1);
     // The controller goes with its screen (its close still sends a change that waits): leaving

@@ -198,7 +198,7 @@ void AutosavingStepController::followStored(const GrowingAreaModel &stored)
         _shownStored = field->text();
         return;
     }
-    if (field->text() != _shownStored || (_typingProbe && _typingProbe()))
+    if (field->text() != _shownStored)
         return;
     _shownStored = text;
     _showingStored = true;

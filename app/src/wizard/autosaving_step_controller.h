@@ -56,8 +56,9 @@ struct SaveRules {
 // step sends what still waits, and every stored reply reaches the inner page, the settings
 // page and the main menu (GrowingAreaChanges). A stored reply with nothing waiting behind it
 // is shown in the step's field only while the field is untouched: it still shows the value
-// stored last and is not being typed in (a dialog opened again while its save ran started
-// from the record before that save). A field typed into is never rewritten.
+// stored last, focused or not (a dialog opened again while its save ran started from the
+// record before that save, and its field may take the focus as it opens). A field typed into
+// is never rewritten.
 class AutosavingStepController : public Controller {
     Q_OBJECT
 public:
@@ -79,8 +80,6 @@ public:
 
     // The retry of the not-saved state.
     void retrySave();
-    // Whether the grower is typing in the step's screen now; the screen sets it.
-    void setTypingProbe(std::function<bool()> probe) { _typingProbe = std::move(probe); }
     bool hasPendingAutosave() const;
     // Stores the draft's step fields (nothing without an id); an explicit save moves on
     // after a success.
@@ -153,7 +152,6 @@ private:
     void followStored(const GrowingAreaModel &stored);
 
     SaveRules _rules;
-    std::function<bool()> _typingProbe;
     // What the following field showed from the store last.
     QString _shownStored;
     // The field is being rewritten from the store: not an edit.

@@ -7,7 +7,6 @@
 #include "common/widgets/text/styled_label.h"
 #include "common/utils/text_input_formatter.h"
 #include "common/widgets/text_fields/limited_input_field.h"
-#include "common/widgets/text_fields/typing_focus.h"
 #include "platform/translations/translations.h"
 #include "wizard/pages/coordinates_field.h"
 #include "wizard/pages/filling_size_of_radavivuvu_page.h"
@@ -18,7 +17,6 @@
 #include "wizard/warmhouse_name_controller.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -41,8 +39,6 @@ AdditionalAppBarWithLoading *saveStateHeader(AutosavingStepController &controlle
 QVBoxLayout *stepColumn(QWidget *screen, AutosavingStepController &controller, std::function<void()> onClose,
                         const QString &titleKey, const QString &descriptionKey)
 {
-    // A stored reply leaves the field alone while the grower types in this screen.
-    controller.setTypingProbe([typed = QPointer<QWidget>(screen)] { return typed && fieldBeingTypedIn(typed); });
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -282,7 +282,7 @@ void DayNightPageController::_followStored(const DaytimeInterval &stored)
         _shownStored = _draft;
         return;
     }
-    if (_draft != _shownStored || (_typingProbe && _typingProbe()))
+    if (_draft != _shownStored)
         return;
     _draft = DaytimeIntervalDraft::fromInterval(stored);
     _shownStored = _draft;

@@ -15,7 +15,6 @@
 #include <QVariantMap>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -94,8 +93,6 @@ public:
     QCoro::Task<> saveDaytimeInterval();
     // The embedding dialog's retry after a failed autosave.
     void retrySave();
-    // Whether the grower is typing in the form's screen now; the screen sets it.
-    void setTypingProbe(std::function<bool()> probe) { _typingProbe = std::move(probe); }
 
 protected:
     void onInit() override;
@@ -107,7 +104,7 @@ private:
     void _makeLane();
     void _autosaveAnswered(const DayNightSaved &saved, bool newerWaiting);
     // A stored interval into the form while it is untouched: it still shows what was stored
-    // last and nothing is typed in it (a form opened again while a save ran started from the
+    // last, focused or not (a form opened again while a save ran started from the
     // area before that save).
     void _followStored(const DaytimeInterval &stored);
     // The settings page's Save of the area, which then moves on.
@@ -125,7 +122,6 @@ private:
     DaytimeIntervalDraft _draft;
     // What the form showed from the store last.
     DaytimeIntervalDraft _shownStored;
-    std::function<bool()> _typingProbe;
     std::shared_ptr<SaveLane<DaytimeInterval, DayNightSaved>> _lane;
     std::unique_ptr<ClockTimer> _savedTimer;
 };
