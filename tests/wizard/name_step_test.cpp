@@ -194,6 +194,25 @@ private slots:
         QCOMPARE(_fixture->puts().size(), 3);
     }
 
+    // The dialog opened again on another page's lanes (the inner page was opened anew) does
+    // not join the save still running, but its untouched field shows the name once stored.
+    void aDialogOpenedOnOtherLanesShowsTheNameStoredMeanwhile()
+    {
+        _fixture->echoUpdates(300ms);
+        auto *step = embeddedName(std::make_shared<GrowingAreaDraftModel>(storedDraft()), std::make_shared<SaveLanes>());
+        step->nameTextController().setText(u"First"_qs);
+        _fixture->advance(660ms);
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 1; }));
+        ControllerRegistry::instance().remove<WarmhouseNameController>();
+
+        step = embeddedName(std::make_shared<GrowingAreaDraftModel>(storedDraft()), std::make_shared<SaveLanes>());
+        QCOMPARE(step->nameTextController().text(), u"North"_qs);
+        QVERIFY(_fixture->waitFor([&] { return step->nameTextController().text() == u"First"_qs; }));
+        QCOMPARE(step->lastSavedName, std::optional<QString>(u"First"_qs));
+        _fixture->advance(700ms);
+        QCOMPARE(_fixture->puts().size(), 1);
+    }
+
     // A save refused after the dialog closed (in the pause, or behind a save that was on its
     // way) is told by the failure overlay, since no not-saved state shows it any more.
     void aSaveRefusedAfterTheDialogClosedIsTold_data()

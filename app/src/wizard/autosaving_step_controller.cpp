@@ -181,6 +181,25 @@ void AutosavingStepController::autosaveAnswered(const GrowingAreaStepEdit &sent,
     isSaving = newerWaiting;
 }
 
+void AutosavingStepController::followPublished()
+{
+    const std::optional<QString> id = draft.value().id;
+    if (!shouldAutosave() || !id)
+        return;
+    // The area may be stored by a save this step did not start (one of a dialog closed before
+    // on another page's lanes, another step's): the untouched field shows it. A save of the
+    // step's own lane is followed when its reply reaches the step.
+    connect(&GrowingAreaChanges::instance(), &GrowingAreaChanges::stored, this, [this, area = *id](const GrowingAreaModel &stored) {
+        if (isClosed() || stored.id != area || (_lane && _lane->isBusy()))
+            return;
+        const TextEditingController *field = followingField();
+        if (!field || field->text() != _shownStored)
+            return;
+        recordSaved(stored, draft.value());
+        followStored(stored);
+    });
+}
+
 void AutosavingStepController::fieldShowsStored()
 {
     if (const TextEditingController *field = followingField())
@@ -235,6 +254,7 @@ bool AutosavingStepController::readStartArguments()
         return false;
     GrowingAreaChanges::instance().rememberIfUnknown(draft.value());
     followLane();
+    followPublished();
     return true;
 }
 

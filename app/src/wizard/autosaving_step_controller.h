@@ -150,6 +150,8 @@ private:
     void finishSave();
     // The stored value into the following field when it is untouched.
     void followStored(const GrowingAreaModel &stored);
+    // Every stored record of the area reaches the untouched field.
+    void followPublished();
 
     SaveRules _rules;
     // What the following field showed from the store last.
