@@ -289,6 +289,14 @@ void DayNightPageController::_followStored(const DaytimeInterval &stored)
     revision = revision.value() + 1;
 }
 
+void DayNightPageController::followStoredArea(const GrowingAreaModel &stored)
+{
+    if (isClosed() || !_valid || !areaAutosaveApplies() || !stored.daytimeInterval || stored.id != _options.growingArea->id
+        || (_lane && _lane->isBusy()))
+        return;
+    _followStored(*stored.daytimeInterval);
+}
+
 void DayNightPageController::_autosaveAnswered(const DayNightSaved &saved, bool newerWaiting)
 {
     isSaving = false;

@@ -93,6 +93,9 @@ public:
     QCoro::Task<> saveDaytimeInterval();
     // The embedding dialog's retry after a failed autosave.
     void retrySave();
+    // A stored record of the area from elsewhere (a save of a form closed on another page's
+    // lanes): shown while the form is untouched and its own lane idle.
+    void followStoredArea(const GrowingAreaModel &stored);
 
 protected:
     void onInit() override;
