@@ -4,6 +4,7 @@
 
 #include "app/tech_map_wiring.h"
 #include "common/widgets/buttons/labelled_buttons.h"
+#include "platform/async/save_lane.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/stage_texts.h"
 #include "tech_maps/application/day_night/day_night_page_controller.h"
@@ -460,6 +461,70 @@ private slots:
         QCOMPARE(puts.size(), 1);
         QCOMPARE(puts.first().json()[QStringLiteral("name")].toString(), QStringLiteral("North-east"));
         QCOMPARE(puts.first().json()[QStringLiteral("daytime_interval")][QStringLiteral("raw_start")].toString(), QStringLiteral("06:00"));
+    }
+
+    // The dialog closes while its interval is on its way with a newer one behind it, and opens
+    // again from the area as it was: it joins the save (the inner page keeps it) and, once the
+    // newer interval is stored, shows it, unless the grower changed it.
+    void aDialogOpenedAgainShowsTheIntervalStoredLast_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("shownStart");
+        QTest::newRow("untouched") << false << QStringLiteral("07:34");
+        QTest::newRow("changed") << true << QStringLiteral("08:00");
+    }
+
+    void aDialogOpenedAgainShowsTheIntervalStoredLast()
+    {
+        QFETCH(bool, changed);
+        QFETCH(QString, shownStart);
+        installTechMapHooks(ControllerRegistry::instance());
+        auto lanes = std::make_shared<SaveLanes>();
+        TechMapHooks::installed().innerPageSaveLanes = [lanes] { return lanes; };
+        _fx->setSession(QStringLiteral("c9"));
+        const QString areaPath = QStringLiteral("/farm/api/v1/growing-areas/a1");
+        backend().on("PUT", areaPath, FakeBackend::Handler([](const RecordedRequest &request) {
+                         QJsonObject stored = request.json().toObject();
+                         stored.insert(QStringLiteral("id"), QStringLiteral("a1"));
+                         return FakeReply::json(200, stored).delayed(std::chrono::milliseconds(300));
+                     }));
+        QJsonObject area = areaJson(QStringLiteral("a1"), QStringLiteral("North"));
+        area.insert(QStringLiteral("daytime_interval"), QJsonObject{{QStringLiteral("type"), QStringLiteral("flexible")},
+                                                                    {QStringLiteral("raw_start"), QStringLiteral("06:00")},
+                                                                    {QStringLiteral("raw_end"), QStringLiteral("21:00")}});
+        DayNightOptions options;
+        options.growingArea = GrowingAreaModel::fromJson(area);
+        options.stayHereInsteadOfNavigate = true;
+        options.navigation = WarmhouseNavigation::fromInnerPage;
+        const auto open = [&] {
+            return ControllerRegistry::instance().put(std::make_unique<DayNightPageController>(options, TechMapsFixture::retry()),
+                                                      {.tag = DayNightPageController::settingsDialogTag});
+        };
+        DayNightPageController *form = open();
+        form->setUiFixed(Slot::start, QStringLiteral("07:33"));
+        _fx->advance(std::chrono::milliseconds(700));
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", areaPath).size() == 1; }));
+        form->setUiFixed(Slot::start, QStringLiteral("07:34"));
+        ControllerRegistry::instance().remove<DayNightPageController>(DayNightPageController::settingsDialogTag, Removal::Forced);
+
+        form = open();
+        QCOMPARE(DayNightForm::fixedTime(form->draft(), Slot::start), QStringLiteral("06:00"));
+        QVERIFY(form->isSaving.value());
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", areaPath).size() == 2; }));
+        if (changed)
+            form->setUiFixed(Slot::start, QStringLiteral("08:00"));
+        QVERIFY(_fx->waitFor([&] { return !form->isSaving.value(); }));
+        QCOMPARE(DayNightForm::fixedTime(form->draft(), Slot::start), shownStart);
+        const auto startSent = [&](qsizetype put) {
+            return backend().requestsTo("PUT", areaPath).at(put).json()[QStringLiteral("daytime_interval")][QStringLiteral("raw_start")].toString();
+        };
+        QCOMPARE(startSent(1), QStringLiteral("07:34"));
+        if (changed) {
+            _fx->advance(std::chrono::milliseconds(700));
+            QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", areaPath).size() == 3 && !form->isSaving.value(); }));
+            QCOMPARE(startSent(2), QStringLiteral("08:00"));
+        }
+        TechMapHooks::installed().innerPageSaveLanes = nullptr;
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "common/widgets/text/text_editing_controller.h"
 #include "device_position/device_position.h"
+#include "platform/async/save_lane.h"
 #include "wizard/location_text.h"
 #include "wizard/warmhouse_location_controller.h"
 
@@ -195,7 +196,55 @@ private slots:
                  55.0);
     }
 
+    // The dialog closes while its point is on its way with a newer one typed behind it, and
+    // opens again from the area as it was: once the newer point is stored, the field shows it,
+    // unless the grower has typed something of their own in it.
+    void aDialogOpenedAgainShowsThePointStoredLast_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("untouched") << QString() << u"11.000000, 21.000000"_qs;
+        QTest::newRow("typed, not yet a point") << u"48.2"_qs << u"48.2"_qs;
+    }
+
+    void aDialogOpenedAgainShowsThePointStoredLast()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        _fixture->echoUpdates(300ms);
+        auto lanes = std::make_shared<SaveLanes>();
+        GrowingAreaDraftModel opened = storedDraft();
+        opened.location = GrowingAreaLocation{1, 2};
+        auto *step = embedded(opened, lanes);
+        step->locationTextController().setText(u"10, 20"_qs);
+        _fixture->advance(660ms);
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 1; }));
+        step->locationTextController().setText(u"11, 21"_qs);
+        _fixture->advance(100ms);
+        ControllerRegistry::instance().remove<WarmhouseLocationController>();
+
+        step = embedded(opened, lanes);
+        QVERIFY(step->isSaving.value());
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 2; }));
+        if (!typed.isEmpty())
+            step->locationTextController().setText(typed);
+        QVERIFY(_fixture->waitFor([&] { return !step->isSaving.value(); }));
+        QCOMPARE(step->lastSavedText, u"11.000000, 21.000000"_qs);
+        QCOMPARE(step->locationTextController().text(), shown);
+        _fixture->advance(700ms);
+        QCOMPARE(_fixture->puts().size(), 2);
+    }
+
 private:
+    WarmhouseLocationController *embedded(const GrowingAreaDraftModel &draft, std::weak_ptr<SaveLanes> lanes)
+    {
+        return ControllerRegistry::instance().put(std::make_unique<WarmhouseLocationController>(
+            StepOptions{.draftArg = std::make_shared<GrowingAreaDraftModel>(draft),
+                        .enableAutosave = true,
+                        .stayHereInsteadOfNavigate = true,
+                        .saveLanes = std::move(lanes)}));
+    }
+
     WarmhouseLocationController *openStep(const GrowingAreaDraftModel &draft, WarmhouseNavigation navigation)
     {
         _fixture->navigator->toNamed(u"/warmhouseLocation"_qs, WizardArguments::of(draft, navigation));

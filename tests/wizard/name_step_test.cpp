@@ -142,6 +142,7 @@ private slots:
         // The mark stands for the value the backend holds now.
         QVERIFY(step->isSavedVisible.value());
         QCOMPARE(step->lastSavedName, std::optional<QString>(u"Second"_qs));
+        QCOMPARE(step->nameTextController().text(), u"Second"_qs);
     }
 
     void closingWithinTheDebounceSendsThePendingEdit()
@@ -160,8 +161,8 @@ private slots:
 
     // The dialog closes while its name is on its way with a newer one typed behind it, and
     // opens again before the saves are over: the new step follows them (saving, then the
-    // name stored last) instead of starting from nothing, its own edit waits behind them,
-    // and every name is sent once, in order.
+    // name stored last, shown in its untouched field) instead of starting from nothing, its
+    // own edit waits behind them, and every name is sent once, in order.
     void aDialogOpenedAgainJoinsTheSavesStillRunning()
     {
         _fixture->echoUpdates(300ms);
@@ -191,6 +192,25 @@ private slots:
         _fixture->advance(660ms);
         QVERIFY(_fixture->waitFor([&] { return published.name == std::optional<QString>(u"Third"_qs); }));
         QCOMPARE(_fixture->puts().size(), 3);
+    }
+
+    // The dialog opened again on another page's lanes (the inner page was opened anew) does
+    // not join the save still running, but its untouched field shows the name once stored.
+    void aDialogOpenedOnOtherLanesShowsTheNameStoredMeanwhile()
+    {
+        _fixture->echoUpdates(300ms);
+        auto *step = embeddedName(std::make_shared<GrowingAreaDraftModel>(storedDraft()), std::make_shared<SaveLanes>());
+        step->nameTextController().setText(u"First"_qs);
+        _fixture->advance(660ms);
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 1; }));
+        ControllerRegistry::instance().remove<WarmhouseNameController>();
+
+        step = embeddedName(std::make_shared<GrowingAreaDraftModel>(storedDraft()), std::make_shared<SaveLanes>());
+        QCOMPARE(step->nameTextController().text(), u"North"_qs);
+        QVERIFY(_fixture->waitFor([&] { return step->nameTextController().text() == u"First"_qs; }));
+        QCOMPARE(step->lastSavedName, std::optional<QString>(u"First"_qs));
+        _fixture->advance(700ms);
+        QCOMPARE(_fixture->puts().size(), 1);
     }
 
     // A save refused after the dialog closed (in the pause, or behind a save that was on its

@@ -10,6 +10,7 @@
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "wizard/settings_screens/settings_step_layouts.h"
+#include "wizard/growing_area_changes.h"
 #include "wizard/size_fill_controller.h"
 #include "wizard/warmhouse_location_controller.h"
 #include "wizard/warmhouse_name_controller.h"
@@ -85,6 +86,11 @@ QWidget *dayNightScreen(ControllerRegistry &registry, const GrowingAreaModel &gr
     QVBoxLayout *content = nullptr;
     QScrollArea *scroll = pageScrollArea(screen, &content);
     content->addWidget(new DayNightBody(*controller, false, scroll->widget()));
+    QObject::connect(&GrowingAreaChanges::instance(), &GrowingAreaChanges::stored, controller,
+                     [owner](const GrowingAreaModel &stored) {
+                         if (owner)
+                             owner->followStoredArea(stored);
+                     });
     content->addStretch(1);
     column->addWidget(scroll, 1);
     // The controller goes with its screen (its close still sends a change that waits): leaving

@@ -2,6 +2,7 @@
 
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/widgets/text/text_editing_controller.h"
 #include "platform/async/launch.h"
 #include "platform/async/save_lane.h"
 #include "platform/navigation/navigator.h"
@@ -89,7 +90,7 @@ GrowingAreaStepEdit AutosavingStepController::stepEdit()
 
 void AutosavingStepController::scheduleAutosave()
 {
-    if (!shouldAutosave())
+    if (_showingStored || !shouldAutosave())
         return;
     followLane();
     if (!_lane)
@@ -166,15 +167,62 @@ void AutosavingStepController::autosaveAnswered(const GrowingAreaStepEdit &sent,
 {
     if (reply.isSuccess()) {
         recordSaved(reply.value(), sent.draft);
-        // A newer edit is waiting: the mark would claim a value the backend has not seen.
-        if (!newerWaiting)
+        // A newer edit is waiting: the mark would claim a value the backend has not seen, and
+        // the field would show a value about to be replaced.
+        if (!newerWaiting) {
+            followStored(reply.value());
             autosaveSucceeded();
+        }
     } else if (!newerWaiting) {
         // The field keeps the typed value with the not-saved state; a newer edit waiting
         // would be sent next and carry it anyway.
         reportSaveFailure(reply.failure(), true);
     }
     isSaving = newerWaiting;
+}
+
+void AutosavingStepController::followPublished()
+{
+    const std::optional<QString> id = draft.value().id;
+    if (!shouldAutosave() || !id)
+        return;
+    // The area may be stored by a save this step did not start (one of a dialog closed before
+    // on another page's lanes, another step's): the untouched field shows it. A save of the
+    // step's own lane is followed when its reply reaches the step.
+    connect(&GrowingAreaChanges::instance(), &GrowingAreaChanges::stored, this, [this, area = *id](const GrowingAreaModel &stored) {
+        if (isClosed() || stored.id != area || (_lane && _lane->isBusy()))
+            return;
+        const TextEditingController *field = followingField();
+        if (!field || field->text() != _shownStored)
+            return;
+        recordSaved(stored, draft.value());
+        followStored(stored);
+    });
+}
+
+void AutosavingStepController::fieldShowsStored()
+{
+    if (const TextEditingController *field = followingField())
+        _shownStored = field->text();
+}
+
+void AutosavingStepController::followStored(const GrowingAreaModel &stored)
+{
+    TextEditingController *field = followingField();
+    if (!field)
+        return;
+    const QString text = storedFieldText(stored);
+    // The grower's own value was stored: the field shows the store again.
+    if (field->text().trimmed() == text.trimmed()) {
+        _shownStored = field->text();
+        return;
+    }
+    if (field->text() != _shownStored)
+        return;
+    _shownStored = text;
+    _showingStored = true;
+    field->setText(text);
+    _showingStored = false;
 }
 
 void AutosavingStepController::autosaveSucceeded()
@@ -206,6 +254,7 @@ bool AutosavingStepController::readStartArguments()
         return false;
     GrowingAreaChanges::instance().rememberIfUnknown(draft.value());
     followLane();
+    followPublished();
     return true;
 }
 

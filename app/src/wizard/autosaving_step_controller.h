@@ -14,6 +14,7 @@
 #include <memory>
 
 class SaveLanes;
+class TextEditingController;
 template<typename Edit, typename Reply>
 class SaveLane;
 
@@ -53,7 +54,11 @@ struct SaveRules {
 // growing area and step, kept by the inner page: one request at a time, an edit made while
 // a save runs waits behind it (the saved mark then waits for the newer value), closing the
 // step sends what still waits, and every stored reply reaches the inner page, the settings
-// page and the main menu (GrowingAreaChanges). A reply never writes into the step's fields.
+// page and the main menu (GrowingAreaChanges). A stored reply with nothing waiting behind it
+// is shown in the step's field only while the field is untouched: it still shows the value
+// stored last, focused or not (a dialog opened again while its save ran started from the
+// record before that save, and its field may take the focus as it opens). A field typed into
+// is never rewritten.
 class AutosavingStepController : public Controller {
     Q_OBJECT
 public:
@@ -115,6 +120,14 @@ protected:
     // The draft rebuilt from the stored record, written back into the opener's draft too.
     void hydrateDraftFromGrowingArea(const GrowingAreaModel &model);
 
+    // The step's text field that follows a stored reply while untouched (none by default),
+    // and the text it shows for a stored record.
+    virtual TextEditingController *followingField() const { return nullptr; }
+    virtual QString storedFieldText(const GrowingAreaModel &) const { return {}; }
+    // The field shows the stored value now; each step with a following field calls it once
+    // its field is filled at start.
+    void fieldShowsStored();
+
     // Hands the lane to its owner (what waits is sent now); each step calls it first in its
     // onClose.
     void flushOnClose();
@@ -135,8 +148,16 @@ private:
     // A failed save: the not-saved state (autosave) or the failure overlay (explicit).
     void reportSaveFailure(const GrowingAreaFailure &failure, bool isAutosave);
     void finishSave();
+    // The stored value into the following field when it is untouched.
+    void followStored(const GrowingAreaModel &stored);
+    // Every stored record of the area reaches the untouched field.
+    void followPublished();
 
     SaveRules _rules;
+    // What the following field showed from the store last.
+    QString _shownStored;
+    // The field is being rewritten from the store: not an edit.
+    bool _showingStored = false;
     std::shared_ptr<GrowingAreaStepLane> _lane;
     std::unique_ptr<ClockTimer> _savedBadgeTimer;
 };

@@ -81,8 +81,11 @@ void WarmhouseLocationController::onInit()
         _locationText->setText(QString());
         launch(initDefaultCenterFast(), QStringLiteral("centre the map on the device"));
     }
+    fieldShowsStored();
     connect(_locationText, &TextEditingController::textChanged, this, &WarmhouseLocationController::syncEnable);
-    syncEnable();
+    // Not an edit: a dialog opened again must not replace (or drop) a point still waiting on
+    // the lane with the one it opened with.
+    syncFieldState();
 }
 
 void WarmhouseLocationController::onClose()
@@ -169,6 +172,12 @@ void WarmhouseLocationController::prefillCreateLocationIfNeeded(GrowingAreaLocat
 
 void WarmhouseLocationController::syncEnable()
 {
+    syncFieldState();
+    scheduleAutosave();
+}
+
+void WarmhouseLocationController::syncFieldState()
+{
     isLocationInputRefused = false;
     const LocationText::Parsed parsed = LocationText::parse(_locationText->text());
     isLocationValid = parsed.location.has_value();
@@ -182,7 +191,6 @@ void WarmhouseLocationController::syncEnable()
     } else if (_locationText->text().trimmed().isEmpty()) {
         selectedLocation = std::nullopt;
     }
-    scheduleAutosave();
 }
 
 bool WarmhouseLocationController::isChanged() const
@@ -232,10 +240,15 @@ void WarmhouseLocationController::setLocationFromMap(GrowingAreaLocation point)
     isLocationValid = true;
 }
 
+QString WarmhouseLocationController::storedFieldText(const GrowingAreaModel &stored) const
+{
+    return stored.location ? LocationText::format(*stored.location) : QString();
+}
+
 void WarmhouseLocationController::recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &)
 {
     hydrateDraftFromGrowingArea(stored);
-    lastSavedText = stored.location ? LocationText::format(*stored.location) : QString();
+    lastSavedText = storedFieldText(stored);
 }
 
 void WarmhouseLocationController::moveOnAfterSave(const GrowingAreaModel &stored)

@@ -68,9 +68,14 @@ protected:
     FieldCopy stepFields() const override;
     void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) override;
     void moveOnAfterSave(const GrowingAreaModel &stored) override;
+    TextEditingController *followingField() const override { return _locationText; }
+    QString storedFieldText(const GrowingAreaModel &stored) const override;
 
 private:
+    // After an edit of the field: its state, then the autosave.
     void syncEnable();
+    // The validity, the selected point and the map's centre from the field.
+    void syncFieldState();
     void applyLocation(const std::optional<GrowingAreaLocation> &location);
     void prefillCreateLocationIfNeeded(GrowingAreaLocation location);
     QCoro::Task<std::optional<GrowingAreaLocation>> tryGetCurrentUserLocation();

@@ -19,6 +19,7 @@ void WarmhouseNameController::onInit()
     readStartArguments();
     lastSavedName = draft.value().name;
     _nameText->setText(draft.value().name.value_or(QString()));
+    fieldShowsStored();
     connect(_nameText, &TextEditingController::textChanged, this, &WarmhouseNameController::onNameChanged);
     isNameValid = !trimmedName().isEmpty();
 }

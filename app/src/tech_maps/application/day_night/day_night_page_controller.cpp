@@ -22,6 +22,8 @@ struct DayNightSaved {
     bool stored = false;
     bool cancelled = false;
     std::optional<SectionModel> section;
+    // Area mode: the interval the backend stored.
+    std::optional<DaytimeInterval> areaInterval;
 };
 
 using DayNightLane = SaveLane<DaytimeInterval, DayNightSaved>;
@@ -149,6 +151,7 @@ QCoro::Task<DayNightSaved> sendDayNight(std::shared_ptr<DayNightSaveState> state
     }
     reportSavedArea(saved.value(), false);
     result.stored = true;
+    result.areaInterval = saved.value().daytimeInterval;
     co_return result;
 }
 
@@ -220,6 +223,7 @@ void DayNightPageController::onInit()
     else
         _draft = DaytimeIntervalDraft(_options.createGrowingAreaMode ? std::nullopt
                                                                       : std::optional(DaytimeIntervalType::sunriseSunset));
+    _shownStored = _draft;
     _valid = true;
     _makeLane();
 }
@@ -247,21 +251,57 @@ void DayNightPageController::_makeLane()
         state->section = _options.section;
     else
         state->area = _options.growingArea;
-    DayNightLane::Road road;
-    road.send = [state](DaytimeInterval interval) { return sendDayNight(state, std::move(interval)); };
-    road.stored = [](const DayNightSaved &saved) { return saved.stored; };
-    _lane = DayNightLane::create(autosaveDebounce, std::move(road), QStringLiteral("day/night autosave"));
+    const auto make = [state] {
+        DayNightLane::Road road;
+        road.send = [state](DaytimeInterval interval) { return sendDayNight(state, std::move(interval)); };
+        road.stored = [](const DayNightSaved &saved) { return saved.stored; };
+        return DayNightLane::create(autosaveDebounce, std::move(road), QStringLiteral("day/night autosave"));
+    };
+    // The area's form keeps its autosave with the inner page: a form opened again while a save
+    // of the area's interval runs joins it and shows what it stored.
+    const TechMapHooks &hooks = TechMapHooks::installed();
+    const std::shared_ptr<SaveLanes> owner = areaForm && hooks.innerPageSaveLanes ? hooks.innerPageSaveLanes() : nullptr;
+    _lane = owner ? owner->lane<DayNightLane>(QStringLiteral("growing-area/") + _options.growingArea->id + QStringLiteral("/day-night"), make)
+                  : make();
     _lane->watch(this, {.started = [this](const DaytimeInterval &) {
                             isSaving = true;
                             isErrorVisible = false;
                             _hideSaved();
                         },
-                        .answered = [this](const DaytimeInterval &, const DayNightSaved &saved, bool) { _autosaveAnswered(saved); }});
+                        .answered = [this](const DaytimeInterval &, const DayNightSaved &saved, bool newerWaiting) {
+                            _autosaveAnswered(saved, newerWaiting);
+                        }});
+    if (_lane->isBusy())
+        isSaving = true;
 }
 
-void DayNightPageController::_autosaveAnswered(const DayNightSaved &saved)
+void DayNightPageController::_followStored(const DaytimeInterval &stored)
+{
+    // The grower's own form was stored: it shows the store again.
+    if (DayNightForm::buildIntervalForApi(_draft) == stored) {
+        _shownStored = _draft;
+        return;
+    }
+    if (_draft != _shownStored)
+        return;
+    _draft = DaytimeIntervalDraft::fromInterval(stored);
+    _shownStored = _draft;
+    revision = revision.value() + 1;
+}
+
+void DayNightPageController::followStoredArea(const GrowingAreaModel &stored)
+{
+    if (isClosed() || !_valid || !areaAutosaveApplies() || !stored.daytimeInterval || stored.id != _options.growingArea->id
+        || (_lane && _lane->isBusy()))
+        return;
+    _followStored(*stored.daytimeInterval);
+}
+
+void DayNightPageController::_autosaveAnswered(const DayNightSaved &saved, bool newerWaiting)
 {
     isSaving = false;
+    if (saved.stored && saved.areaInterval && !newerWaiting)
+        _followStored(*saved.areaInterval);
     if (!saved.stored) {
         if (!saved.cancelled)
             isErrorVisible = true;

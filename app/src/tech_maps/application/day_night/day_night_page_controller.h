@@ -93,6 +93,9 @@ public:
     QCoro::Task<> saveDaytimeInterval();
     // The embedding dialog's retry after a failed autosave.
     void retrySave();
+    // A stored record of the area from elsewhere (a save of a form closed on another page's
+    // lanes): shown while the form is untouched and its own lane idle.
+    void followStoredArea(const GrowingAreaModel &stored);
 
 protected:
     void onInit() override;
@@ -102,7 +105,11 @@ private:
     void _markChanged();
     // The autosave of the section or the area: one save at a time, the form waiting behind it.
     void _makeLane();
-    void _autosaveAnswered(const DayNightSaved &saved);
+    void _autosaveAnswered(const DayNightSaved &saved, bool newerWaiting);
+    // A stored interval into the form while it is untouched: it still shows what was stored
+    // last, focused or not (a form opened again while a save ran started from the
+    // area before that save).
+    void _followStored(const DaytimeInterval &stored);
     // The settings page's Save of the area, which then moves on.
     QCoro::Task<> _saveArea();
     QCoro::Task<> _createGrowingArea();
@@ -116,6 +123,8 @@ private:
     SectionsRepository _sections;
     bool _valid = false;
     DaytimeIntervalDraft _draft;
+    // What the form showed from the store last.
+    DaytimeIntervalDraft _shownStored;
     std::shared_ptr<SaveLane<DaytimeInterval, DayNightSaved>> _lane;
     std::unique_ptr<ClockTimer> _savedTimer;
 };

@@ -229,6 +229,7 @@ void DayNightBody::_render()
     _flexibleBox->setVisible(hasType && !sunriseSunset);
     for (const Slot slot : {Slot::start, Slot::end}) {
         QLineEdit *fixed = slot == Slot::start ? _startFixed : _endFixed;
+        QString &shown = slot == Slot::start ? _startShown : _endShown;
         QComboBox *offset = slot == Slot::start ? _startOffset : _endOffset;
         const DaytimeAnchorKind kind = DayNightForm::kind(draft, slot);
         const bool isFixed = kind == DaytimeAnchorKind::fixedTime;
@@ -236,8 +237,11 @@ void DayNightBody::_render()
         offset->setVisible(!isFixed);
         if (isFixed) {
             const QString text = DayNightForm::fixedTime(draft, slot);
-            if (!isBeingTypedIn(fixed) && fixed->text() != text)
+            // A field typed into keeps its text; one that still shows what the form gave it last
+            // follows the form, focused or not.
+            if ((!isBeingTypedIn(fixed) || fixed->text() == shown) && fixed->text() != text)
                 fixed->setText(text);
+            shown = fixed->text();
             ItemEditorFields::setFieldError(fixed, !DayNightForm::isValidFixedTime(fixed->text()));
         } else {
             fillOffsets(offset, kind, DayNightForm::offsetMin(draft, slot));

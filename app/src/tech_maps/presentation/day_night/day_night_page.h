@@ -46,6 +46,9 @@ private:
     QWidget *_flexibleBox = nullptr;
     QLineEdit *_startFixed = nullptr;
     QLineEdit *_endFixed = nullptr;
+    // What each fixed-time field was given by the form last.
+    QString _startShown;
+    QString _endShown;
     QComboBox *_startOffset = nullptr;
     QComboBox *_endOffset = nullptr;
     QCheckBox *_sunrise = nullptr;
