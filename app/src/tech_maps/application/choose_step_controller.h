@@ -213,6 +213,9 @@ private:
     void _showTechmapTitleResultState(bool success);
     void _captureInitialTechmapTitle(const QString &title);
     void _onTechmapChangedForTitle();
+    // The field holds typing that no stored title may overwrite: it is being typed in, or a
+    // title typed waits for its save.
+    bool _techmapTitleHeld() const;
     void _initTasksFromStages();
     void _openTaskEditor(const StageModel &stage, const std::optional<TaskTemplateModel> &task);
     void _showChooseStepDialog(const StageModel &stage, bool skip);
@@ -261,6 +264,9 @@ private:
     QString _initialTechmapTitle;
     QString _lastTechmapTitle;
     std::optional<QString> _pendingTechmapTitle;
+    // Typed into since this editor opened: until then the field follows the stored title,
+    // focused or not.
+    bool _techmapTitleTyped = false;
     std::unique_ptr<ClockTimer> _techmapTitleStatusTimer;
     bool _titleWorkerActive = false;
     QPropertyNotifier _techmapTitleWorker;

@@ -41,10 +41,15 @@ void ChooseStepController::_onTechmapChangedForTitle()
     QString title = choose_step::trimmedMapName(techmap.value());
     if (_pendingTechmapTitle && !_pendingTechmapTitle->trimmed().isEmpty())
         title = _pendingTechmapTitle->trimmed();
-    if (!isTechmapTitleEditing.value()) {
+    if (!_techmapTitleHeld()) {
         _setTechmapTitleText(title);
         _lastTechmapTitle = title;
     }
+}
+
+bool ChooseStepController::_techmapTitleHeld() const
+{
+    return (isTechmapTitleEditing.value() && _techmapTitleTyped) || (_titleLane && _titleLane->waitingEdit());
 }
 
 void ChooseStepController::setTechmapTitleFocused(bool focused)
@@ -216,6 +221,7 @@ void ChooseStepController::_handOverTitleLane()
 void ChooseStepController::onTechmapTitleChanged(const QString &text)
 {
     techmapTitleText = text;
+    _techmapTitleTyped = true;
     _followTitleLane();
     if (!_titleLane)
         return;
@@ -258,7 +264,9 @@ void ChooseStepController::_titleSaveAnswered(const TechmapResult &saved, bool n
         _showTechmapTitleResultState(true);
         applySavedTechmap(saved.value());
         syncSectionLocallyAfterTechmapUpdated(saved.value());
-        if (wide && !isTechmapTitleEditing.value() && !newerWaiting) {
+        // An editor opened again follows the title its predecessor left on the lane until
+        // something is typed into it.
+        if (wide && !newerWaiting && !_techmapTitleHeld()) {
             _setTechmapTitleText(saved.value().name.trimmed());
             _lastTechmapTitle = saved.value().name.trimmed();
         }
