@@ -47,11 +47,6 @@ void ChooseStepController::_onTechmapChangedForTitle()
     }
 }
 
-bool ChooseStepController::_techmapTitleHeld() const
-{
-    return (isTechmapTitleEditing.value() && _techmapTitleTyped) || (_titleLane && _titleLane->waitingEdit());
-}
-
 void ChooseStepController::setTechmapTitleFocused(bool focused)
 {
     isTechmapTitleEditing = focused;
@@ -136,6 +131,11 @@ std::shared_ptr<TitleLane> makeTitleLane()
 }
 
 } // namespace
+
+bool ChooseStepController::_techmapTitleHeld() const
+{
+    return (isTechmapTitleEditing.value() && _techmapTitleTyped) || (_titleLane && _titleLane->waitingEdit());
+}
 
 QCoro::Task<TechmapResult> ChooseStepController::sendTechmapTitle(TechmapTitleEdit edit)
 {
