@@ -152,6 +152,9 @@ public:
     // --- in-place title ---
     void initTechmapTitleWorker(const QString &title);
     void startInlineTechmapTitleEdit();
+    // A title of this map stored for an editor that closed before its reply, on a lane this
+    // editor does not follow (the inner page was left and opened again meanwhile).
+    void followTitleStoredElsewhere(const TechmapModel &saved);
     // The field's every edit (the whole text).
     void onTechmapTitleChanged(const QString &text);
     // The field gained or lost the focus.

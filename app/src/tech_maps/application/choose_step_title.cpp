@@ -58,6 +58,17 @@ void ChooseStepController::setTechmapTitleFocused(bool focused)
     }
 }
 
+void ChooseStepController::followTitleStoredElsewhere(const TechmapModel &saved)
+{
+    std::optional<TechmapModel> map = techmap.value();
+    if (!map || map->id != saved.id || map->name == saved.name)
+        return;
+    // The name only: the rest of the map is this editor's own; the field follows through
+    // `_onTechmapChangedForTitle` unless it holds typing.
+    map->name = saved.name;
+    techmap = *map;
+}
+
 void ChooseStepController::startInlineTechmapTitleEdit()
 {
     const QString name = choose_step::trimmedMapName(techmap.value());
@@ -115,12 +126,16 @@ std::shared_ptr<TitleLane> makeTitleLane()
     TitleLane::Road road;
     road.send = [](TechmapTitleEdit edit) { return ChooseStepController::sendTechmapTitle(std::move(edit)); };
     road.stored = [](const TechmapResult &reply) { return reply.isSuccess(); };
-    road.answered = [](const TechmapTitleEdit &sent, const TechmapResult &reply, bool) {
+    road.answered = [](const TechmapTitleEdit &sent, const TechmapResult &reply, bool newerWaiting) {
         if (reply.isFailure())
             return;
         sent.record->map = reply.value();
-        if (!editorOpen(*sent.record))
-            followSavedTitleOutsideEditor(*sent.record, reply.value());
+        if (editorOpen(*sent.record))
+            return;
+        followSavedTitleOutsideEditor(*sent.record, reply.value());
+        // An editor of the map opened since shows the last title stored.
+        if (ChooseStepController *open = ChooseStepController::openIn(ControllerRegistry::instance()); open && !newerWaiting)
+            open->followTitleStoredElsewhere(reply.value());
     };
     // No editor shows the not-saved state any more.
     road.unheard = [](const TechmapTitleEdit &, const TechmapResult &reply, bool) {
