@@ -582,6 +582,99 @@ private slots:
         QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Second"));
     }
 
+    // An editor opened again once the title typed last in the one before is on its way (its
+    // map still holds the title before): the field follows the lane's stored title until
+    // something is typed into it, focused or not; what is typed there stays and goes next.
+    void anEditorOpenedAgainFollowsTheStoredTitleUntilTyped_data()
+    {
+        QTest::addColumn<bool>("typedAgain");
+        QTest::newRow("field focused, untouched") << false;
+        QTest::newRow("typed into again") << true;
+    }
+
+    void anEditorOpenedAgainFollowsTheStoredTitleUntilTyped()
+    {
+        QFETCH(bool, typedAgain);
+        auto lanes = std::make_shared<SaveLanes>();
+        TechMapHooks::installed().innerPageSaveLanes = [lanes] { return lanes; };
+        const QJsonObject original = map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1));
+        const SectionModel bound = SectionModel::fromJson(section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"),
+                                                                  stages(QStringLiteral("st"), 1)));
+        ChooseStepController *editor = _fx->openEditorOn(original, bound);
+        backend().on("PUT", mapPath(QStringLiteral("m1")), [original](const RecordedRequest &request) {
+            QJsonObject saved = original;
+            saved.insert(QStringLiteral("name"), request.json().toObject().value(QStringLiteral("name")));
+            return reply(200, saved).delayed(500ms);
+        });
+        const auto puts = [this] { return backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))); };
+        editor->setTechmapTitleFocused(true);
+        editor->onTechmapTitleChanged(QStringLiteral("First"));
+        _fx->advance(950ms);
+        QVERIFY(_fx->waitFor([&] { return puts().size() == 1; }));
+        editor->onTechmapTitleChanged(QStringLiteral("Second"));
+        _fx->closeEditor();
+        QVERIFY(_fx->waitFor([&] { return puts().size() == 2; }));
+
+        QJsonObject storedFirst = original;
+        storedFirst.insert(QStringLiteral("name"), QStringLiteral("First"));
+        editor = _fx->openEditorOn(storedFirst, bound);
+        QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("First"));
+        editor->startInlineTechmapTitleEdit();
+        editor->setTechmapTitleFocused(true);
+        if (typedAgain)
+            editor->onTechmapTitleChanged(QStringLiteral("Third"));
+        QVERIFY(_fx->waitFor([editor] { return editor->techmap.value()->name == QStringLiteral("Second"); }));
+        QCOMPARE(editor->techmapTitleText.value(), typedAgain ? QStringLiteral("Third") : QStringLiteral("Second"));
+        _fx->advance(950ms);
+        if (typedAgain) {
+            QVERIFY(_fx->waitFor([&] { return puts().size() == 3; }));
+            QCOMPARE(puts().last().json().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Third"));
+        }
+        QCOMPARE(puts().size(), typedAgain ? 3 : 2);
+    }
+
+    // The map read again while its title is typed (or typed and waiting for its save, the
+    // focus gone): the editor stays as it stands, without the loading state that would build
+    // it anew, the field keeps the typing and the typed title is what goes out.
+    void aMapReadAgainKeepsTheTitleTyped_data()
+    {
+        QTest::addColumn<bool>("focusLeft");
+        QTest::newRow("field still focused") << false;
+        QTest::newRow("focus left, the title waiting") << true;
+    }
+
+    void aMapReadAgainKeepsTheTitleTyped()
+    {
+        QFETCH(bool, focusLeft);
+        const QJsonObject original = map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1));
+        ChooseStepController *editor = _fx->openEditorOn(original);
+        QJsonObject saved = original;
+        saved.insert(QStringLiteral("name"), QStringLiteral("Typed"));
+        backend().on("PUT", mapPath(QStringLiteral("m1")), reply(200, saved));
+        editor->setTechmapTitleFocused(true);
+        editor->onTechmapTitleChanged(QStringLiteral("Typed"));
+        if (focusLeft)
+            editor->setTechmapTitleFocused(false);
+        int loadingShown = 0;
+        const QPropertyNotifier loading = editor->isPageLoading.addNotifier([&] {
+            if (editor->isPageLoading.value())
+                ++loadingShown;
+        });
+        const Started<int> reading([](ChooseStepController *e) -> QCoro::Task<int> {
+            co_await e->fetchTechmapsDetails();
+            co_return 0;
+        }(editor));
+        QVERIFY(reading.wait());
+        QCOMPARE(backend().requestsTo("GET", mapPath(QStringLiteral("m1"))).size(), 2);
+        QCOMPARE(loadingShown, 0);
+        QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Typed"));
+        _fx->advance(950ms);
+        QVERIFY(_fx->waitFor([this] { return backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size() == 1; }));
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).first().json().toObject().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Typed"));
+        QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Typed"));
+    }
+
     // --- task templates ---
 
     void taskResults_data()

@@ -102,17 +102,23 @@ TechmapCopyContext ChooseStepController::detachedCopyContext() const
 QCoro::Task<> ChooseStepController::fetchTechmapsDetails()
 {
     const auto alive = aliveGuard();
-    setTechmapsStepSelectionPageLoading(true);
+    // A map read again updates the editor in place: the loading state would build its layout
+    // anew, and with it the title field being typed in.
+    const bool reload = techmap.value().has_value();
+    if (!reload)
+        setTechmapsStepSelectionPageLoading(true);
     auto loading = _techmapsRepository.getTechmapDetails(_techmapId);
     const auto loaded = co_await std::move(loading);
     if (!alive())
         co_return;
     if (loaded.isSuccess()) {
+        // The title follows the map through its own rules (`_onTechmapChangedForTitle`).
         techmap = loaded.value();
-        if (CustomSizeSelection::isMoreThen550())
+        if (CustomSizeSelection::isMoreThen550() && !_titleWorkerActive)
             initTechmapTitleWorker(loaded.value().name);
         deriveFromTechmap();
-        setTechmapsStepSelectionPageLoading(false);
+        if (!reload)
+            setTechmapsStepSelectionPageLoading(false);
     } else if (loaded.failure().kind() != TechmapFailureKind::requestCancelled) {
         qCWarning(lcTechMaps).noquote() << choose_step::navTag << "load failed:" << loaded.failure().message();
         _leaveAfterFailedLoad();

@@ -152,6 +152,9 @@ public:
     // --- in-place title ---
     void initTechmapTitleWorker(const QString &title);
     void startInlineTechmapTitleEdit();
+    // A title of this map stored for an editor that closed before its reply, on a lane this
+    // editor does not follow (the inner page was left and opened again meanwhile).
+    void followTitleStoredElsewhere(const TechmapModel &saved);
     // The field's every edit (the whole text).
     void onTechmapTitleChanged(const QString &text);
     // The field gained or lost the focus.
@@ -213,6 +216,9 @@ private:
     void _showTechmapTitleResultState(bool success);
     void _captureInitialTechmapTitle(const QString &title);
     void _onTechmapChangedForTitle();
+    // The field holds typing that no stored title may overwrite: it is being typed in, or a
+    // title typed waits for its save.
+    bool _techmapTitleHeld() const;
     void _initTasksFromStages();
     void _openTaskEditor(const StageModel &stage, const std::optional<TaskTemplateModel> &task);
     void _showChooseStepDialog(const StageModel &stage, bool skip);
@@ -261,6 +267,9 @@ private:
     QString _initialTechmapTitle;
     QString _lastTechmapTitle;
     std::optional<QString> _pendingTechmapTitle;
+    // Typed into since this editor opened: until then the field follows the stored title,
+    // focused or not.
+    bool _techmapTitleTyped = false;
     std::unique_ptr<ClockTimer> _techmapTitleStatusTimer;
     bool _titleWorkerActive = false;
     QPropertyNotifier _techmapTitleWorker;

@@ -41,7 +41,7 @@ void ChooseStepController::_onTechmapChangedForTitle()
     QString title = choose_step::trimmedMapName(techmap.value());
     if (_pendingTechmapTitle && !_pendingTechmapTitle->trimmed().isEmpty())
         title = _pendingTechmapTitle->trimmed();
-    if (!isTechmapTitleEditing.value()) {
+    if (!_techmapTitleHeld()) {
         _setTechmapTitleText(title);
         _lastTechmapTitle = title;
     }
@@ -56,6 +56,17 @@ void ChooseStepController::setTechmapTitleFocused(bool focused)
         _setTechmapTitleText(_initialTechmapTitle);
         _lastTechmapTitle = _initialTechmapTitle;
     }
+}
+
+void ChooseStepController::followTitleStoredElsewhere(const TechmapModel &saved)
+{
+    std::optional<TechmapModel> map = techmap.value();
+    if (!map || map->id != saved.id || map->name == saved.name)
+        return;
+    // The name only: the rest of the map is this editor's own; the field follows through
+    // `_onTechmapChangedForTitle` unless it holds typing.
+    map->name = saved.name;
+    techmap = *map;
 }
 
 void ChooseStepController::startInlineTechmapTitleEdit()
@@ -115,12 +126,16 @@ std::shared_ptr<TitleLane> makeTitleLane()
     TitleLane::Road road;
     road.send = [](TechmapTitleEdit edit) { return ChooseStepController::sendTechmapTitle(std::move(edit)); };
     road.stored = [](const TechmapResult &reply) { return reply.isSuccess(); };
-    road.answered = [](const TechmapTitleEdit &sent, const TechmapResult &reply, bool) {
+    road.answered = [](const TechmapTitleEdit &sent, const TechmapResult &reply, bool newerWaiting) {
         if (reply.isFailure())
             return;
         sent.record->map = reply.value();
-        if (!editorOpen(*sent.record))
-            followSavedTitleOutsideEditor(*sent.record, reply.value());
+        if (editorOpen(*sent.record))
+            return;
+        followSavedTitleOutsideEditor(*sent.record, reply.value());
+        // An editor of the map opened since shows the last title stored.
+        if (ChooseStepController *open = ChooseStepController::openIn(ControllerRegistry::instance()); open && !newerWaiting)
+            open->followTitleStoredElsewhere(reply.value());
     };
     // No editor shows the not-saved state any more.
     road.unheard = [](const TechmapTitleEdit &, const TechmapResult &reply, bool) {
@@ -131,6 +146,11 @@ std::shared_ptr<TitleLane> makeTitleLane()
 }
 
 } // namespace
+
+bool ChooseStepController::_techmapTitleHeld() const
+{
+    return (isTechmapTitleEditing.value() && _techmapTitleTyped) || (_titleLane && _titleLane->waitingEdit());
+}
 
 QCoro::Task<TechmapResult> ChooseStepController::sendTechmapTitle(TechmapTitleEdit edit)
 {
@@ -216,6 +236,7 @@ void ChooseStepController::_handOverTitleLane()
 void ChooseStepController::onTechmapTitleChanged(const QString &text)
 {
     techmapTitleText = text;
+    _techmapTitleTyped = true;
     _followTitleLane();
     if (!_titleLane)
         return;
@@ -258,7 +279,9 @@ void ChooseStepController::_titleSaveAnswered(const TechmapResult &saved, bool n
         _showTechmapTitleResultState(true);
         applySavedTechmap(saved.value());
         syncSectionLocallyAfterTechmapUpdated(saved.value());
-        if (wide && !isTechmapTitleEditing.value() && !newerWaiting) {
+        // An editor opened again follows the title its predecessor left on the lane until
+        // something is typed into it.
+        if (wide && !newerWaiting && !_techmapTitleHeld()) {
             _setTechmapTitleText(saved.value().name.trimmed());
             _lastTechmapTitle = saved.value().name.trimmed();
         }
