@@ -33,6 +33,7 @@
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/all_data_chart_element.h"
 #include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
+#include "charts_for_all_sensors/presentation/chart_list.h"
 #include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
 #include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
 #include "common/data/api_client.h"
