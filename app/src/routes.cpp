@@ -45,7 +45,7 @@
 #include "inner_page/page/control/control_pages.h"
 #include "add_control_device/add_device/add_device_pages.h"
 #include "add_control_device/device_automatization_settings/device_automatization_pages.h"
-#include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
+#include "inner_page/page/sensors_in_warmhouse/sensors_routes.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_calendar_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"

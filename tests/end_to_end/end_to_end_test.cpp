@@ -59,7 +59,7 @@
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/sensors_in_warmhouse/sensor_page_controller.h"
-#include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
+#include "inner_page/page/sensors_in_warmhouse/sensor_container.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
