@@ -1,37 +1,14 @@
 #pragma once
 
 #include "inner_page/page/sensors_in_warmhouse/sensor_pieces.h"
-#include "common/models/control_unit_model.h"
-#include "common/models/sensors.h"
-#include "common/widgets/containers/tap_area.h"
 #include "common/widgets/controller_view.h"
-#include "common/widgets/deferred_rebuild.h"
-#include "common/widgets/keyed_rows.h"
-#include "platform/navigation/page_on.h"
-#include "platform/state/effect.h"
 
-#include <QColor>
 #include <QPointer>
-#include <QPropertyNotifier>
-#include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-#include <memory>
-
-class AddSensorPageController;
 class ConnectionWithDataPageController;
-class CupertinoLoader;
 class InnerGrowingAreaPageController;
-class InnerPageController;
-class QLabel;
-class QStackedLayout;
-class QVariantAnimation;
-class QVBoxLayout;
-class SensorPageController;
-class SensorProblemsGuidePageController;
-class SensorSettingsPageController;
 
 // "/connectionPage": the check of a found sensor's data before it is connected.
 class ConnectionSensorWithDataPage : public ControllerView<ConnectionWithDataPageController> {

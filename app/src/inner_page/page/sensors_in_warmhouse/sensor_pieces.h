@@ -1,13 +1,7 @@
 #pragma once
 
-#include "common/models/control_unit_model.h"
 #include "common/models/sensors.h"
 #include "common/widgets/containers/tap_area.h"
-#include "common/widgets/controller_view.h"
-#include "common/widgets/deferred_rebuild.h"
-#include "common/widgets/keyed_rows.h"
-#include "platform/navigation/page_on.h"
-#include "platform/state/effect.h"
 
 #include <QColor>
 #include <QPointer>
@@ -17,20 +11,11 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
-class AddSensorPageController;
-class ConnectionWithDataPageController;
 class CupertinoLoader;
 class InnerGrowingAreaPageController;
-class InnerPageController;
 class QLabel;
 class QStackedLayout;
-class QVariantAnimation;
-class QVBoxLayout;
-class SensorPageController;
-class SensorProblemsGuidePageController;
-class SensorSettingsPageController;
 
 // A round button with one picture in the middle; a tap runs the action. Without an action it
 // is an icon only: no pointing hand, and presses go to its parent.

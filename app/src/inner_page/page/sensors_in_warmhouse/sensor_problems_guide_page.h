@@ -1,36 +1,16 @@
 #pragma once
 
-#include "common/models/control_unit_model.h"
-#include "common/models/sensors.h"
-#include "common/widgets/containers/tap_area.h"
-#include "common/widgets/controller_view.h"
 #include "common/widgets/deferred_rebuild.h"
-#include "common/widgets/keyed_rows.h"
-#include "platform/navigation/page_on.h"
 #include "platform/state/effect.h"
 
-#include <QColor>
-#include <QPointer>
-#include <QPropertyNotifier>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class AddSensorPageController;
-class ConnectionWithDataPageController;
-class CupertinoLoader;
-class InnerGrowingAreaPageController;
-class InnerPageController;
-class QLabel;
-class QStackedLayout;
 class QVariantAnimation;
-class QVBoxLayout;
-class SensorPageController;
 class SensorProblemsGuidePageController;
-class SensorSettingsPageController;
 
 // A question whose answer unfolds below it; the whole header row takes the tap.
 class ExpandableSection : public QWidget {

@@ -52,6 +52,7 @@
 #include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "platform/async/launch.h"
+#include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"

@@ -1,36 +1,18 @@
 #pragma once
 
-#include "common/models/control_unit_model.h"
 #include "common/models/sensors.h"
-#include "common/widgets/containers/tap_area.h"
 #include "common/widgets/controller_view.h"
-#include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/keyed_rows.h"
-#include "platform/navigation/page_on.h"
-#include "platform/state/effect.h"
 
-#include <QColor>
 #include <QPointer>
-#include <QPropertyNotifier>
-#include <QString>
-#include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
-class AddSensorPageController;
-class ConnectionWithDataPageController;
-class CupertinoLoader;
 class InnerGrowingAreaPageController;
 class InnerPageController;
 class QLabel;
-class QStackedLayout;
-class QVariantAnimation;
-class QVBoxLayout;
 class SensorPageController;
-class SensorProblemsGuidePageController;
-class SensorSettingsPageController;
 
 // What a row of the sensors page shows: the sensor, whether it is the highlighted one, and
 // whether its missing value reads as "no data" (its device is offline) rather than no network.

@@ -1,27 +1,11 @@
 #pragma once
 
-#include "common/widgets/tooltip/registry_hint_tooltip.h"
-#include "inner_page/monitoring_table/all_stages_table/presentation/stage_bar_geometry.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
-#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
 
-#include "common/models/task_model.h"
-
-#include <QDate>
-#include <QImage>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProperty>
-#include <QTimer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
-
-class Effect;
-class MonitoringTableController;
-class QScrollBar;
-class QLabel;
 
 // The placeholder of an empty cell of a kind that is typed in a form ("00:00"), else "".
 QString monitoringCellHint(MonitoringCellKind kind);
