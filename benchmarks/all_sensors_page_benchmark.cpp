@@ -23,6 +23,7 @@
 #include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
+#include "charts_for_all_sensors/presentation/chart_list.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/translation_lookup.h"
 #include "localisation/language.h"

@@ -56,10 +56,16 @@ LAYERS = [
 SEPARATE_LAYER = "features"
 
 # Edges the layer order would allow but the design forbids: (from prefix, to prefix, why).
+KIT_FOLDERS = ["common/widgets/", "common/animations/", "map/", "charts/widgets/"]
 DENIED = [
-    ("common/widgets/", "analytics/", "the kit sends no analytics event; it emits a signal"),
-    ("common/animations/", "analytics/", "the kit sends no analytics event; it emits a signal"),
-    ("map/", "analytics/", "the kit sends no analytics event; it emits a signal"),
+    (kit, "analytics/", "the kit sends no analytics event; it emits a signal") for kit in KIT_FOLDERS
+] + [
+    # The kit draws and emits signals: pictures and the connection mode reach it through the
+    # small interfaces of common/widgets/services/ that app/ installs.
+    (kit, storage, "the kit fetches and watches nothing; it reads what app/ installs for it")
+    for kit in KIT_FOLDERS
+    for storage in next(prefixes for name, prefixes in LAYERS if name == "storage and session")
+    if storage != "analytics/"
 ]
 
 # Includes that break the rules and predate the check: (from prefix, to prefix). Each is

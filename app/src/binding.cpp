@@ -5,7 +5,7 @@
 #include "common/application/lifecycle_controller.h"
 #include "common/models/device_kinds.h"
 #include "inner_page/inner_page_controller.h"
-#include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
+#include "inner_page/page/sensors_in_warmhouse/sensors_routes.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "main_menu/application/deep_link_controller.h"
 #include "tech_maps/application/additional_techmap_data_cache_controller.h"

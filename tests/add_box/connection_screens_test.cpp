@@ -8,7 +8,11 @@
 #include "add_box/application/add_box_types.h"
 #include "add_box/application/connection_process_page_controller.h"
 #include "add_box/application/wifi_selection_controller.h"
-#include "add_box/presentation/connection_pages.h"
+#include "add_box/presentation/connect_control_box_page.h"
+#include "add_box/presentation/connection_process_page.h"
+#include "add_box/presentation/connection_type_pages.h"
+#include "add_box/presentation/control_box_by_cable_page.h"
+#include "add_box/presentation/wifi_pages.h"
 #include "common/connectivity/app_lifecycle.h"
 
 #include <QJsonArray>

@@ -4,6 +4,7 @@
 #include "app/company_wiring.h"
 #include "app/analytics_chart_wiring.h"
 #include "app/inner_page_wiring.h"
+#include "app/kit_services.h"
 #include "app/link_receiver.h"
 #include "app/sensors_wiring.h"
 #include "app/backend_trust.h"
@@ -128,6 +129,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     AppSession::setAccessTokenSource([] { return TokenStorage::token(); });
     LogOut::install(std::make_unique<LogOut>(sessionEndSteps(registry)));
     ImageCache::install(std::make_unique<NetworkImageCache>());
+    installKitServices();
     HiveDatabase::setDefaultMarkPosition(&IndicatorHelper::getPosition);
 
     NoAccessPopup::install(std::make_unique<RoleNoAccessPopup>());

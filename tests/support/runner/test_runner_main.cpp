@@ -6,6 +6,8 @@
 
 #include "chosen_instant.h"
 
+#include "app/kit_services.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 
@@ -16,6 +18,9 @@ int main(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     zelvane_tests::useChosenInstant();
+    // The kit's views read the image cache and the network status a test installs or sets,
+    // as they do in the application.
+    installKitServices();
     const QMap<QByteArray, zelvane_tests::TestRunner> &classes = zelvane_tests::registeredTestClasses();
     QList<QByteArray> selected;
     std::vector<char *> arguments{argv[0]};

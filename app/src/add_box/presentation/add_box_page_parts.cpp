@@ -5,13 +5,16 @@
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/text_cards.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/custom_divider.h"
+#include "common/widgets/text/span_paragraph.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace AddBoxParts {
@@ -99,6 +102,37 @@ void bottomBar(QVBoxLayout *outer, QWidget *button, QWidget *page)
     button->setMaximumWidth(640);
     bar->addWidget(button);
     outer->addLayout(bar);
+}
+
+TextStyle greyText()
+{
+    return KitText::style(KitColors::secondaryText, 14, 300);
+}
+
+TextStyle linkText()
+{
+    return KitText::style(KitColors::purple, 14, 400);
+}
+
+void sendAfterBuild(QWidget *page, AnalyticsAddBoxRepository::Event event)
+{
+    QTimer::singleShot(0, page, [event] { AnalyticsAddBoxRepository::send(event); });
+}
+
+QWidget *inertLink(const QString &key, const QString &objectName, QWidget *parent)
+{
+    auto *link = new SpanParagraph({{.text = translate(key), .style = linkText(), .underline = true, .onTap = [] {}}},
+                                   parent);
+    link->setObjectName(objectName);
+    return link;
+}
+
+void addIndented(QVBoxLayout *column, QWidget *widget)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(32, 0, 0, 0);
+    row->addWidget(widget);
+    column->addLayout(row);
 }
 
 } // namespace AddBoxParts

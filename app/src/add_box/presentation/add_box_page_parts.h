@@ -1,7 +1,9 @@
 #pragma once
 
+#include "analytics/analytics_events.h"
 #include "common/styles/text_style.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -36,5 +38,25 @@ QWidget *waitingBox(QWidget *parent);
 
 // A bottom bar under a divider line holding one button.
 void bottomBar(QVBoxLayout *outer, QWidget *button, QWidget *page);
+
+TextStyle greyText();
+TextStyle linkText();
+
+// Sends the page's opening event after each build, as the page is shown.
+void sendAfterBuild(QWidget *page, AnalyticsAddBoxRepository::Event event);
+
+// An underlined purple text whose tap does nothing: the desktop's network settings are
+// not opened from the application.
+QWidget *inertLink(const QString &key, const QString &objectName, QWidget *parent);
+
+// A card of an instruction, its text indented under the title by the icon slot.
+void addIndented(QVBoxLayout *column, QWidget *widget);
+
+// A guard of the page's controller for the callbacks the page hands out.
+template<typename Controller>
+QPointer<Controller> owner(Controller &controller)
+{
+    return QPointer<Controller>(&controller);
+}
 
 } // namespace AddBoxParts

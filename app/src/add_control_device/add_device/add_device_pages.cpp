@@ -139,7 +139,7 @@ void ConnectionViaZigBeeController::getDevicesFromServer()
 
 namespace {
 
-QVBoxLayout *pageColumn(QWidget *page)
+QVBoxLayout *addDevicePageColumn(QWidget *page)
 {
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -172,7 +172,7 @@ AddControlDevicePage::AddControlDevicePage(AddControlDevicePageController &contr
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("AddControlDevicePage"));
-    QVBoxLayout *column = pageColumn(this);
+    QVBoxLayout *column = addDevicePageColumn(this);
     QWidget *content = column->parentWidget();
     column->addWidget(new HeaderWithDescriptionText(controller.header(),
                                                     translate(QStringLiteral("choose_control_connection_technology")), content));
@@ -222,7 +222,7 @@ DeviceGeneratingPage::DeviceGeneratingPage(DeviceGeneratingPageController &contr
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("DeviceGeneratingPage"));
-    QVBoxLayout *column = pageColumn(this);
+    QVBoxLayout *column = addDevicePageColumn(this);
     QWidget *content = column->parentWidget();
     column->addWidget(new HeaderWithDescriptionText(controller.header(), translate(QStringLiteral("check_info_and_add_device")),
                                                     content));
@@ -356,7 +356,7 @@ ConnectionViaZigBeePage::ConnectionViaZigBeePage(ConnectionViaZigBeeController &
         leaveUnopened(this, RouteName::connectionViaZigBeePage);
         return;
     }
-    QVBoxLayout *column = pageColumn(this);
+    QVBoxLayout *column = addDevicePageColumn(this);
     QWidget *content = column->parentWidget();
     const QPointer<ConnectionViaZigBeeController> owner(&controller);
     auto *title = new TapArea(

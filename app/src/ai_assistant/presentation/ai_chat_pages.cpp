@@ -29,7 +29,7 @@
 
 namespace {
 
-QVBoxLayout *pageColumn(QWidget *content)
+QVBoxLayout *assistantPageColumn(QWidget *content)
 {
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 8, 20, 16);
@@ -138,7 +138,7 @@ AiChatInstructionPage::AiChatInstructionPage(AiChatInstructionPageController &co
 {
     QPointer<AiChatInstructionPageController> guard(&controller);
     auto *content = new QWidget;
-    QVBoxLayout *column = pageColumn(content);
+    QVBoxLayout *column = assistantPageColumn(content);
     column->addWidget(new StyledLabel(translate(QStringLiteral("how_ZVAi_works_header")), KitText::style(KitColors::black, 24, 400)));
     auto *description = new StyledLabel(translate(QStringLiteral("how_ZVAi_works_description")),
                                         KitText::style(KitColors::black, 16, 300));
@@ -166,7 +166,7 @@ AiChatCropSelectionPage::AiChatCropSelectionPage(AiChatCropSelectionPageControll
 {
     QPointer<AiChatCropSelectionPageController> guard(&controller);
     auto *content = new QWidget;
-    QVBoxLayout *column = pageColumn(content);
+    QVBoxLayout *column = assistantPageColumn(content);
     auto *question = new StyledLabel(translate(QStringLiteral("what_crop_do_you_want_to_use_with_ai")),
                                      KitText::style(KitColors::black, 20, 400));
     question->setAlignment(Qt::AlignHCenter);
@@ -221,7 +221,7 @@ AiChatPage::AiChatPage(AiChatPageController &controller, QWidget *parent)
 {
     QPointer<AiChatPageController> guard(&controller);
     auto *content = new QWidget;
-    QVBoxLayout *column = pageColumn(content);
+    QVBoxLayout *column = assistantPageColumn(content);
     column->addStretch(1);
     auto *background = assistantLogo(44);
     column->addWidget(background, 0, Qt::AlignHCenter);

@@ -30,6 +30,7 @@
 #include "specific_mark_chart_of_sensors/application/specific_mark_chart_hooks.h"
 #include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
 #include "specific_mark_chart_of_sensors/presentation/custom_chart2.h"
+#include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_widgets.h"
 
 #include <QCoroTimer>
 #include <QGraphicsProxyWidget>
@@ -69,129 +70,6 @@ bool pointIsManualOrCalculated(const MeasurementPlotPoint &point)
 {
     return point.sourceType == SourceType::manual || point.sourceType == SourceType::calculated;
 }
-
-// A framed 34-high field with its label and an arrow that points up while its menu is open.
-class RangeField : public TapArea {
-public:
-    RangeField(const QString &label, bool open, std::function<void(QWidget *)> onTap, QWidget *parent)
-        : TapArea([this, onTap] { onTap(this); }, parent)
-        , _label(label)
-        , _open(open)
-    {
-        setObjectName(QStringLiteral("rangeField"));
-        setFixedSize(120, 34);
-        setCursor(Qt::PointingHandCursor);
-    }
-    void setOpen(bool open)
-    {
-        _open = open;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(_open ? KitColors::black : KitColors::border, 1));
-        painter.setBrush(KitColors::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        KitText::drawLine(painter, QRectF(rect()).adjusted(10, 0, -28, 0), KitText::style(KitColors::black, 14, 300), _label,
-                          Qt::AlignLeft | Qt::AlignVCenter);
-        const QRectF arrow(width() - 24, (height() - 12) / 2.0, 12, 12);
-        painter.translate(arrow.center());
-        if (_open)
-            painter.rotate(180);
-        painter.translate(-arrow.center());
-        KitIcon{KitIcons::chevronDown, KitColors::black}.paint(painter, arrow);
-    }
-
-private:
-    QString _label;
-    bool _open;
-};
-
-// A card with a border: title, a short divider, the value right-aligned.
-class SensorValueCard : public QWidget {
-public:
-    SensorValueCard(const SensorCardData &data, bool wrapTitle, bool fillWidth, QWidget *parent)
-        : QWidget(parent)
-        , _data(data)
-    {
-        setObjectName(QStringLiteral("sensorValueCard"));
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 8, 12, 8);
-        row->setSpacing(10);
-        auto *title = new StyledLabel(data.titleText, KitText::style(KitColors::black, 14, 300), this);
-        title->setWordWrap(true);
-        title->setMaximumHeight(int(KitText::lineHeight(KitText::style(KitColors::black, 14, 300)) * (wrapTitle ? 6 : 2)) + 2);
-        auto *divider = new QWidget(this);
-        divider->setFixedSize(1, 20);
-        divider->setStyleSheet(QStringLiteral("background:#DCDCDC"));
-        _value = new StyledLabel(data.valueText, KitText::style(data.valueColor, 14, 300), this);
-        _value->setObjectName(QStringLiteral("cardValue"));
-        _value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(title, 1);
-        row->addWidget(divider);
-        row->addWidget(_value);
-        if (fillWidth) {
-            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        } else {
-            const TextStyle style = KitText::style(KitColors::black, 14, 300);
-            title->setMinimumWidth(int(std::min(KitText::width(style, data.titleText) + 2, 220.0)));
-            setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        }
-    }
-
-    // The card's series has a new value (the title is the card's key and stays).
-    void show(const SensorCardData &data)
-    {
-        if (data == _data)
-            return;
-        _data = data;
-        _value->setText(data.valueText);
-        _value->setTextStyle(KitText::style(data.valueColor, 14, 300));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(KitColors::border, 1));
-        painter.setBrush(KitColors::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-
-private:
-    SensorCardData _data;
-    StyledLabel *_value;
-};
-
-// A violet "Edit manually" button.
-class ManualValueButton : public TapArea {
-public:
-    ManualValueButton(std::function<void()> onTap, QWidget *parent)
-        : TapArea(std::move(onTap), parent)
-    {
-        setObjectName(QStringLiteral("manualValueButton"));
-        setFixedHeight(34);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::lavender);
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-        KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), KitColors::purple}.paint(painter, QRectF(12, 9, 16, 16));
-        KitText::drawLine(painter, QRectF(rect()).adjusted(36, 0, -12, 0), KitText::style(KitColors::purple, 14, 400),
-                          translate(QStringLiteral("monitoring_manual_value_action")), Qt::AlignLeft | Qt::AlignVCenter);
-    }
-};
 
 } // namespace
 
@@ -262,7 +140,7 @@ bool GroupSensorChartPage::showsManualValueButton() const
 
 QWidget *GroupSensorChartPage::buildRangeField(QWidget *parent)
 {
-    return new RangeField(_rangeTitle, _isRangeMenuOpen, [this](QWidget *anchor) { openRangeMenu(anchor); }, parent);
+    return new mark_chart::RangeField(_rangeTitle, _isRangeMenuOpen, [this](QWidget *anchor) { openRangeMenu(anchor); }, parent);
 }
 
 QWidget *GroupSensorChartPage::buildHeader(QWidget *parent)
@@ -284,7 +162,7 @@ QWidget *GroupSensorChartPage::buildHeader(QWidget *parent)
         button->setToolTip(translate(QStringLiteral("sensor_settings_tooltip")));
         settings = button;
     }
-    QWidget *manual = showsManualValueButton() ? new ManualValueButton([this] { openManualValueDialog(); }, header) : nullptr;
+    QWidget *manual = showsManualValueButton() ? new mark_chart::ManualValueButton([this] { openManualValueDialog(); }, header) : nullptr;
     QWidget *range = buildRangeField(header);
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
@@ -339,7 +217,7 @@ QWidget *GroupSensorChartPage::buildMobileHeader(QWidget *parent)
     row->addWidget(slot);
     column->addLayout(row);
     if (showsManualValueButton())
-        column->addWidget(new ManualValueButton([this] { openManualValueDialog(); }, header));
+        column->addWidget(new mark_chart::ManualValueButton([this] { openManualValueDialog(); }, header));
     return header;
 }
 
@@ -486,7 +364,7 @@ void GroupSensorChartPage::rebuild()
                             return buildCard(data, _mobile, _mobile, cardsParent);
                         },
                         .update = [](QWidget *card, const SensorCardData &data) {
-                            static_cast<SensorValueCard *>(card)->show(data);
+                            static_cast<mark_chart::SensorValueCard *>(card)->show(data);
                         },
                     });
     }
@@ -609,7 +487,7 @@ QList<SensorCardData> GroupSensorChartPage::buildSensorCardsData() const
 
 QWidget *GroupSensorChartPage::buildCard(const SensorCardData &data, bool wrapTitle, bool fillWidth, QWidget *parent) const
 {
-    auto *card = new SensorValueCard(data, wrapTitle, fillWidth, parent);
+    auto *card = new mark_chart::SensorValueCard(data, wrapTitle, fillWidth, parent);
     if (!fillWidth)
         card->setFixedHeight(52);
     else
@@ -631,7 +509,7 @@ void GroupSensorChartPage::openRangeMenu(QWidget *anchor)
 {
     const QStringList keys = SpecificMarkChartPageController::rangeKeys();
     const QPointer<GroupSensorChartPage> self(this);
-    const QPointer<RangeField> field(static_cast<RangeField *>(anchor));
+    const QPointer<mark_chart::RangeField> field(static_cast<mark_chart::RangeField *>(anchor));
     DropdownOptions options;
     options.dialogWidth = 220;
     if (_turned) {

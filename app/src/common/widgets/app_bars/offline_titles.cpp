@@ -1,8 +1,8 @@
 #include "common/widgets/app_bars/offline_titles.h"
 
-#include "common/connectivity/network_status_getter.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/services/kit_connection.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
 
@@ -28,7 +28,7 @@ protected:
 
 bool isOffline()
 {
-    return NetworkStatusGetter::connectionMode().value() == AppConnectionMode::offline;
+    return KitConnection::instance().isOffline();
 }
 
 } // namespace

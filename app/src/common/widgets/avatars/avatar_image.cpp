@@ -1,8 +1,8 @@
 #include "common/widgets/avatars/avatar_image.h"
 
-#include "common/domain/support/image_cache.h"
 #include "common/widgets/avatars/user_avatar_placeholder.h"
 #include "common/widgets/picture_fit.h"
+#include "common/widgets/services/kit_pictures.h"
 #include "platform/async/launch.h"
 
 #include <QFileInfo>
@@ -34,7 +34,7 @@ AvatarImage::AvatarImage(Options options, QWidget *parent)
 QCoro::Task<> AvatarImage::loadNetworkPicture(QString address)
 {
     QPointer guard(this);
-    QImage picture = co_await ImageCache::instance().image(address);
+    QImage picture = co_await KitPictures::instance().picture(address);
     if (!guard)
         co_return;
     _picture = std::move(picture);

@@ -1,10 +1,10 @@
 #include "common/widgets/avatars/techmap_cache_logo.h"
 
-#include "common/domain/support/image_cache.h"
 #include "common/widgets/avatars/avatar_image_source.h"
 #include "common/widgets/avatars/techmap_assets_logo.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/loaders/loading_boxes.h"
+#include "common/widgets/services/kit_pictures.h"
 #include "platform/async/launch.h"
 
 #include <QPainter>
@@ -29,7 +29,7 @@ TechmapCacheLogo::TechmapCacheLogo(const QString &logoUrl, bool bordered, QWidge
 QCoro::Task<> TechmapCacheLogo::load(QString address)
 {
     QPointer guard(this);
-    QImage logo = co_await ImageCache::instance().image(address);
+    QImage logo = co_await KitPictures::instance().picture(address);
     if (!guard)
         co_return;
     _logo = std::move(logo);

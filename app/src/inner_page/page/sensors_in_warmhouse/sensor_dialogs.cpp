@@ -9,7 +9,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
-#include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
+#include "inner_page/page/sensors_in_warmhouse/sensor_pieces.h"
 #include "inner_page/page/sensors_in_warmhouse/sensor_settings_page_controller.h"
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"

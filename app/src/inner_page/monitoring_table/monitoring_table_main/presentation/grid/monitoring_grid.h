@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/widgets/tooltip/registry_hint_tooltip.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_editable_cell.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_photo_bubble.h"
 #include "inner_page/monitoring_table/all_stages_table/presentation/stage_bar_geometry.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
@@ -22,93 +24,6 @@ class Effect;
 class MonitoringTableController;
 class QScrollBar;
 class QLabel;
-
-// The line editor over the one cell being edited. It commits when it loses the focus and
-// its text was changed (a text that is not ready is replaced by the last value received
-// from the table), turns
-// every arrow key into a move to the next cell (key-up included, so the caret never moves
-// with arrows), and leaves the cell on a second click when nothing was changed.
-class MonitoringEditableCell : public QLineEdit {
-    Q_OBJECT
-public:
-    enum class Direction { up, down, left, right };
-    // Every cell's editor carries this name: the one open now is found by it.
-    static constexpr const char *editorName = "monitoringCellEditor";
-
-    MonitoringEditableCell(MonitoringCellKind kind, const QString &committedText, QWidget *parent = nullptr);
-
-    MonitoringCellKind kind() const { return _kind; }
-    QString committedText() const { return _committedText; }
-    // A newer value from the table: shown at once unless the user is typing; it is what a
-    // refused text goes back to in any case.
-    void setCommittedText(const QString &text);
-    // Focus from the keyboard: the caret goes to the end and stays there while the cell
-    // settles in (it may have just been scrolled into view).
-    void focusFromKeyboard();
-    void focusFromPointer(const QPoint &point);
-
-    // The text sent to the table when a cell of this kind is left, none when it is refused.
-    static std::optional<QString> submitText(MonitoringCellKind kind, const QString &text);
-    // What a cell of this kind shows for a stored value.
-    static QString displayText(MonitoringCellKind kind, const std::optional<MonitoringValue> &value);
-    // What the editor of a cell of this kind starts from: the stored value in the form it
-    // is typed in.
-    static QString editorText(MonitoringCellKind kind, const std::optional<MonitoringValue> &value);
-
-signals:
-    void navigate(MonitoringEditableCell::Direction direction);
-    void committed(const QString &text);
-    void tappedWhileFocused();
-
-protected:
-    bool event(QEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    void commit();
-    void holdCaretAtEnd();
-
-    MonitoringCellKind _kind;
-    QString _committedText;
-    bool _hadFocusAtPress = false;
-    bool _committing = false;
-    int _caretGeneration = 0;
-};
-
-// The bubble over a cell that takes photos: a preview of its first three photos, or the
-// add-photo action when it has none. A press opens the cell's photo dialog.
-class MonitoringPhotoBubble : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int maxPreviewPhotos = 3;
-    static constexpr int previewPhotoSide = 62;
-
-    explicit MonitoringPhotoBubble(QWidget *parent = nullptr);
-    void setPhotos(const QList<TaskPhoto> &photos);
-    int photoCount() const { return int(_photos.size()); }
-    // How many of the shown photos have their picture yet.
-    int loadedImageCount() const;
-
-signals:
-    void pressed();
-    void hovered(bool inside);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-
-private:
-    QList<TaskPhoto> _photos;
-    // What the shown photos are drawn from: a new list of the same pictures loads nothing.
-    QStringList _locations;
-    QList<QImage> _images;
-    // Pictures still loading for photos shown before are dropped.
-    quint64 _generation = 0;
-};
 
 // The monitoring grid: a frozen column of parameter titles, one horizontal scroll shared by
 // the day headers and the day cells (through the given scroll bar, which the tab's

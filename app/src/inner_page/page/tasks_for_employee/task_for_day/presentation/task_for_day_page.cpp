@@ -8,7 +8,10 @@
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
-#include "inner_page/page/tasks_for_employee/task_for_day/presentation/day_task_widgets.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/day_task_rows.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/day_week_strip.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/executor_container.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/task_for_day_content.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
