@@ -52,7 +52,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
 #include "inner_page/page/sensors_in_warmhouse/add_sensor_page_controller.h"
-#include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
+#include "inner_page/page/sensors_in_warmhouse/add_sensor_page.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
