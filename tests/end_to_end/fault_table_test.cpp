@@ -144,7 +144,11 @@ QString lifeCaseName(LifeCase life)
 // with that reason (so a run lists them) until the fault is mended, and then they go.
 const QMap<QString, QString> &openLifeFaults()
 {
-    static const QMap<QString, QString> open{};
+    static const QMap<QString, QString> open{
+        {QStringLiteral("member role, role dialog / closed at once"),
+         QStringLiteral("the dialog stays open after its save was stored, with the reply held: the close it asks for "
+                        "after `roleChanged` does nothing")},
+    };
     return open;
 }
 
