@@ -1414,6 +1414,10 @@ private:
         QString indicator;
         QWidget *add = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((add = addSensorButton(_app->window, indicator)) != nullptr, slow);
+        // The list takes the area's unit a moment after it came and may build its rows again:
+        // the button is tapped once the list has settled, as it then stands.
+        widget_helpers::settle();
+        QTRY_VERIFY_WITH_TIMEOUT((add = addSensorButton(_app->window, indicator)) != nullptr, slow);
         QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
         QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::addSensorPage, slow);
         auto *attach = registry().find<AddSensorPageController>();
