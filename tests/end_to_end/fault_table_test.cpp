@@ -62,6 +62,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 using namespace demo_harness;
@@ -1081,9 +1082,16 @@ private slots:
                  QStringLiteral("fault-table-life-%1.log").arg(half), {});
         if (QTest::currentTestFailed())
             return;
-        // The row's record holds the text of its last case (each case saves over the one before).
+        // The row's record holds the text of its last case run (each case saves over the one
+        // before); a row whose cases are all still open saved nothing.
         for (const SaveRow *row : lifecycleRows(half)) {
-            const QString value = lastLifeValue(*row, row->lifecycle->cases.constLast());
+            const QList<LifeCase> &cases = row->lifecycle->cases;
+            const auto lastRun = std::find_if(cases.crbegin(), cases.crend(), [row](LifeCase life) {
+                return !openLifeFaults().contains(row->name + QStringLiteral(" / ") + lifeCaseName(life));
+            });
+            if (lastRun == cases.crend())
+                continue;
+            const QString value = lastLifeValue(*row, *lastRun);
             QVERIFY2(row->stored(*_backend, value), qPrintable(row->name + QStringLiteral(": ") + value));
         }
         qInfo().noquote() << QStringLiteral("editor-life run %1: %2 s").arg(half).arg(timer.elapsed() / 1000);
