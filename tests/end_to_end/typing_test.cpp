@@ -1422,7 +1422,8 @@ private:
             widget_helpers::settle();
             QTRY_VERIFY_WITH_TIMEOUT((add = addSensorButton(_app->window, indicator)) != nullptr, slow);
             QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
-            QTest::qWaitFor([this] { return route() == RouteName::addSensorPage; }, 3000);
+            if (QTest::qWaitFor([this] { return route() == RouteName::addSensorPage; }, 3000))
+                break;
         }
         QCOMPARE(route(), RouteName::addSensorPage);
         auto *attach = registry().find<AddSensorPageController>();
