@@ -408,10 +408,14 @@ SaveRow roleRow()
     };
     // The button sends the role; while it runs the roles, the cross and taps outside are
     // locked, and the dialog closes itself once stored: (1) is that close, after a reply held.
-    // Nothing is typed, and no other role can be chosen meanwhile.
+    // Nothing is typed, and no other role can be chosen meanwhile. The dialog opened again to
+    // read the stored role has nothing to send: it is closed with its cross, as a person would.
     Lifecycle life;
     life.cases = {LifeCase::closedAtOnce};
-    life.close = [](Session &session, Screen &) {
+    life.close = [](Session &session, Screen &screen) {
+        if (auto *dialog = qobject_cast<ChangeEmployeeRoleDialog *>(screen.scope.data());
+            dialog && dialog->isVisible() && !dialog->hasChanged())
+            click(dialog->closeButton());
         const bool gone = waitUntil([&] { return !shown<ChangeEmployeeRoleDialog>(session.app.window); }, slow);
         const ChangeEmployeeRoleDialog *open = gone ? nullptr : shown<ChangeEmployeeRoleDialog>(session.app.window);
         QVERIFY2(gone, qPrintable(QStringLiteral("the role dialog stayed open (role %1, %2, %3 role requests)")

@@ -145,11 +145,7 @@ QString lifeCaseName(LifeCase life)
 // with that reason (so a run lists them) until the fault is mended, and then they go.
 const QMap<QString, QString> &openLifeFaults()
 {
-    static const QMap<QString, QString> open{
-        {QStringLiteral("member role, role dialog / closed at once"),
-         QStringLiteral("the dialog stays open after its save was stored, with the reply held: the close it asks for "
-                        "after `roleChanged` does nothing")},
-    };
+    static const QMap<QString, QString> open{};
     return open;
 }
 
@@ -917,6 +913,8 @@ private slots:
         QElapsedTimer sinceClose;
         sinceClose.start();
         cycle.close(*_session, screen);
+        if (QTest::currentTestFailed())
+            return;
 
         Screen again = cycle.reopen ? cycle.reopen(*_session, last) : save->reach(*_session);
         QVERIFY2((again.field || again.shows) && again.scope, "the screen was not reached again");
@@ -935,6 +933,8 @@ private slots:
         QCOMPARE(shownValue(again), last);
         QVERIFY(_faults->cancelAll());
         cycle.close(*_session, again);
+        if (QTest::currentTestFailed())
+            return;
         _app->window.resize(wideWindow);
         qInfo().noquote() << QStringLiteral("fault table: %1 x held, %2: %3 ms").arg(save->name, lifeCaseName(which)).arg(timer.elapsed());
     }
