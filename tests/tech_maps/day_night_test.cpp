@@ -290,6 +290,39 @@ private slots:
         QCOMPARE(backend().requestsTo("PUT", sectionPath1).size(), 2);
     }
 
+    // A save refused after the form closed (in the pause, or behind a save that was on its way)
+    // is told by the failure overlay, since the form's not-saved state is gone with it.
+    void aSaveRefusedAfterTheFormClosedIsTold_data()
+    {
+        QTest::addColumn<bool>("duringFlight");
+        QTest::newRow("closed in the pause") << false;
+        QTest::newRow("closed during a save, a newer interval behind it") << true;
+    }
+
+    void aSaveRefusedAfterTheFormClosedIsTold()
+    {
+        QFETCH(bool, duringFlight);
+        backend().on("PUT", sectionPath1, FakeBackend::Handler([](const RecordedRequest &) {
+                         return FakeReply::json(500, QJsonObject{}).delayed(std::chrono::milliseconds(300));
+                     }));
+        DayNightPageController *form = openSectionForm();
+        if (duringFlight) {
+            form->setType(DaytimeIntervalType::flexible);
+            _fx->advance(std::chrono::milliseconds(700));
+            QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", sectionPath1).size() == 1; }));
+            form->toggleReverse();
+        } else {
+            form->setType(DaytimeIntervalType::flexible);
+            _fx->advance(std::chrono::milliseconds(100));
+        }
+        ControllerRegistry::instance().remove<DayNightPageController>(DayNightPageController::editorWideTag, Removal::Forced);
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", sectionPath1).size() == (duringFlight ? 2 : 1); }));
+        QVERIFY(_fx->waitFor([&] { return _fx->resultOverlays() == 1; }));
+        QTest::qWait(500);
+        QCOMPARE(_fx->resultOverlays(), 1);
+        QCOMPARE(backend().requestsTo("PUT", sectionPath1).size(), duringFlight ? 2 : 1);
+    }
+
     // "Next" creates the area, opens the crop search; a second "Next" updates the same area.
     void createModeCreatesThenUpdates()
     {

@@ -147,6 +147,7 @@ QCoro::Task<DayNightSaved> sendDayNight(std::shared_ptr<DayNightSaveState> state
     const auto saved = co_await std::move(updating);
     if (saved.isFailure()) {
         qCWarning(lcTechMaps).noquote() << dayNightTag << "area not saved:" << saved.failure().message();
+        result.cancelled = saved.failure().kind() == GrowingAreaFailureKind::requestCancelled;
         co_return result;
     }
     reportSavedArea(saved.value(), false);
@@ -255,6 +256,11 @@ void DayNightPageController::_makeLane()
         DayNightLane::Road road;
         road.send = [state](DaytimeInterval interval) { return sendDayNight(state, std::move(interval)); };
         road.stored = [](const DayNightSaved &saved) { return saved.stored; };
+        // The form has closed: its not-saved state is gone, so the refusal is told here.
+        road.unheard = [](const DaytimeInterval &, const DayNightSaved &saved, bool newerWaiting) {
+            if (!saved.stored && !saved.cancelled && !newerWaiting)
+                showAnimatedContainer(false);
+        };
         return DayNightLane::create(autosaveDebounce, std::move(road), QStringLiteral("day/night autosave"));
     };
     // The area's form keeps its autosave with the inner page: a form opened again while a save
