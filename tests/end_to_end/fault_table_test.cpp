@@ -809,9 +809,13 @@ private slots:
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<int>("life");
-        for (const SaveRow *row : lifecycleRows(qEnvironmentVariableIntValue(lifeVariable)))
+        const QList<const SaveRow *> rows = lifecycleRows(qEnvironmentVariableIntValue(lifeVariable));
+        for (const SaveRow *row : rows)
             for (LifeCase life : row->lifecycle->cases)
                 QTest::newRow(qPrintable(row->name + QStringLiteral(" / ") + lifeCaseName(life))) << row->name << int(life);
+        // A table without rows stops the run; a half that ZELVANE_LIFE_ROWS leaves empty skips.
+        if (rows.isEmpty())
+            QTest::newRow("no row of this half") << QString() << 0;
     }
 
     void editorLifeSurvivesAHeldReply()
@@ -820,6 +824,8 @@ private slots:
         QFETCH(int, life);
         if (!qEnvironmentVariableIsSet(lifeVariable))
             QSKIP("a run of the editor-life axis only");
+        if (row.isEmpty())
+            QSKIP("ZELVANE_LIFE_ROWS matches no row of this half");
         const SaveRow *save = rowNamed(row);
         QVERIFY(save && save->lifecycle);
         const Lifecycle &cycle = *save->lifecycle;
