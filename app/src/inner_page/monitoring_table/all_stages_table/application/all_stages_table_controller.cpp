@@ -385,6 +385,22 @@ void AllStagesTableController::reportFailure(const QString &what)
     showAnimatedContainer(false);
 }
 
+QCoro::Task<std::optional<AllStagesTableController::StartedChange>>
+AllStagesTableController::startChange(QString stageName, SectionModel section, TechmapModel shown)
+{
+    const auto alive = aliveGuard();
+    auto asking = confirm(std::move(stageName), section.displayName());
+    const bool yes = co_await std::move(asking);
+    if (!alive() || !yes)
+        co_return std::nullopt;
+    isBusy = true;
+    auto preparing = prepareEditableTechmap(std::move(section), std::move(shown));
+    std::optional<EditableTechmapContext> context = co_await std::move(preparing);
+    if (!alive())
+        co_return std::nullopt;
+    co_return StartedChange{std::move(context)};
+}
+
 QCoro::Task<> AllStagesTableController::moveToStage(StageModel currentStage, SectionModel section,
                                                     TechmapModel shownTechmap, StageModel targetStage)
 {
@@ -392,15 +408,11 @@ QCoro::Task<> AllStagesTableController::moveToStage(StageModel currentStage, Sec
     if (currentId != currentStage.id || targetStage.id == currentId)
         co_return;
     const auto alive = aliveGuard();
-    auto asking = confirm(targetStage.name, section.displayName());
-    const bool yes = co_await std::move(asking);
-    if (!alive() || !yes)
+    auto starting = startChange(targetStage.name, section, shownTechmap);
+    const std::optional<StartedChange> started = co_await std::move(starting);
+    if (!alive() || !started)
         co_return;
-    isBusy = true;
-    auto preparing = prepareEditableTechmap(section, shownTechmap);
-    const std::optional<EditableTechmapContext> context = co_await std::move(preparing);
-    if (!alive())
-        co_return;
+    const std::optional<EditableTechmapContext> &context = started->context;
     std::optional<SectionModel> result;
     if (context) {
         if (const std::optional<QString> stageId = context->mapStageId(targetStage.id)) {
@@ -422,15 +434,11 @@ QCoro::Task<> AllStagesTableController::updateStageDuration(int days, SectionMod
         co_return;
     }
     const auto alive = aliveGuard();
-    auto asking = confirm(stage.name, section.displayName());
-    const bool yes = co_await std::move(asking);
-    if (!alive() || !yes)
+    auto starting = startChange(stage.name, section, shownTechmap);
+    const std::optional<StartedChange> started = co_await std::move(starting);
+    if (!alive() || !started)
         co_return;
-    isBusy = true;
-    auto preparing = prepareEditableTechmap(section, shownTechmap);
-    const std::optional<EditableTechmapContext> context = co_await std::move(preparing);
-    if (!alive())
-        co_return;
+    const std::optional<EditableTechmapContext> &context = started->context;
     std::optional<SectionModel> result;
     if (context) {
         if (std::optional<StageModel> editable = context->findStageByOldId(stage.id)) {

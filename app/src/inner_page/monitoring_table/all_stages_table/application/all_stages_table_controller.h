@@ -121,6 +121,13 @@ private:
     QCoro::Task<bool> confirm(QString stageName, QString sectionName);
     QCoro::Task<std::optional<EditableTechmapContext>> prepareEditableTechmap(SectionModel section,
                                                                                TechmapModel shown);
+    // The start both stage changes share: asks the grower, then (busy from here) readies a map
+    // the change may edit. Empty when the grower declined or the controller closed meanwhile;
+    // else the map, itself empty when it could not be readied.
+    struct StartedChange {
+        std::optional<EditableTechmapContext> context;
+    };
+    QCoro::Task<std::optional<StartedChange>> startChange(QString stageName, SectionModel section, TechmapModel shown);
     QCoro::Task<std::optional<SectionModel>> refreshSectionWithStageId(SectionModel section, QString stageId);
     QCoro::Task<> syncSectionEverywhere(SectionModel section, bool resetStageSelectionInTasks);
     void reportFailure(const QString &what);
