@@ -385,20 +385,27 @@ void AllStagesTableController::reportFailure(const QString &what)
     showAnimatedContainer(false);
 }
 
-QCoro::Task<std::optional<AllStagesTableController::StartedChange>>
-AllStagesTableController::startChange(QString stageName, SectionModel section, TechmapModel shown)
+QCoro::Task<> AllStagesTableController::runStageChange(QString stageName, SectionModel section, TechmapModel shown,
+                                                       bool resetStageSelection, StageChangeStep step)
 {
     const auto alive = aliveGuard();
     auto asking = confirm(std::move(stageName), section.displayName());
     const bool yes = co_await std::move(asking);
     if (!alive() || !yes)
-        co_return std::nullopt;
+        co_return;
     isBusy = true;
     auto preparing = prepareEditableTechmap(std::move(section), std::move(shown));
-    std::optional<EditableTechmapContext> context = co_await std::move(preparing);
+    const std::optional<EditableTechmapContext> context = co_await std::move(preparing);
     if (!alive())
-        co_return std::nullopt;
-    co_return StartedChange{std::move(context)};
+        co_return;
+    std::optional<SectionModel> result;
+    if (context) {
+        auto changing = step(*context);
+        result = co_await std::move(changing);
+        if (!alive())
+            co_return;
+    }
+    co_await finishChange(context, result, resetStageSelection);
 }
 
 QCoro::Task<> AllStagesTableController::moveToStage(StageModel currentStage, SectionModel section,
@@ -407,22 +414,21 @@ QCoro::Task<> AllStagesTableController::moveToStage(StageModel currentStage, Sec
     const QString currentId = StageSegmentBuilder::actualCurrentStageId(section);
     if (currentId != currentStage.id || targetStage.id == currentId)
         co_return;
-    const auto alive = aliveGuard();
-    auto starting = startChange(targetStage.name, section, shownTechmap);
-    const std::optional<StartedChange> started = co_await std::move(starting);
-    if (!alive() || !started)
-        co_return;
-    const std::optional<EditableTechmapContext> &context = started->context;
-    std::optional<SectionModel> result;
-    if (context) {
-        if (const std::optional<QString> stageId = context->mapStageId(targetStage.id)) {
-            auto refreshing = refreshSectionWithStageId(context->section, *stageId);
-            result = co_await std::move(refreshing);
-            if (!alive())
-                co_return;
-        }
-    }
-    co_await finishChange(context, result, true);
+    QString stageName = targetStage.name;
+    co_await runStageChange(std::move(stageName), std::move(section), std::move(shownTechmap), true,
+                            [this, target = targetStage.id](EditableTechmapContext context) {
+                                return moveSectionToStage(std::move(context), target);
+                            });
+}
+
+QCoro::Task<std::optional<SectionModel>> AllStagesTableController::moveSectionToStage(EditableTechmapContext context,
+                                                                                      QString shownStageId)
+{
+    const std::optional<QString> stageId = context.mapStageId(shownStageId);
+    if (!stageId)
+        co_return std::nullopt;
+    auto refreshing = refreshSectionWithStageId(context.section, *stageId);
+    co_return co_await std::move(refreshing);
 }
 
 QCoro::Task<> AllStagesTableController::updateStageDuration(int days, SectionModel section, TechmapModel shownTechmap,
@@ -433,34 +439,33 @@ QCoro::Task<> AllStagesTableController::updateStageDuration(int days, SectionMod
         closeStageDialog();
         co_return;
     }
+    QString stageName = stage.name;
+    const QString sectionStageId = section.stage.id;
+    co_await runStageChange(std::move(stageName), std::move(section), std::move(shownTechmap), false,
+                            [this, shown = stage.id, wanted, sectionStageId](EditableTechmapContext context) {
+                                return saveStageDuration(std::move(context), shown, wanted, sectionStageId);
+                            });
+}
+
+QCoro::Task<std::optional<SectionModel>> AllStagesTableController::saveStageDuration(EditableTechmapContext context,
+                                                                                     QString shownStageId, int days,
+                                                                                     QString sectionStageId)
+{
     const auto alive = aliveGuard();
-    auto starting = startChange(stage.name, section, shownTechmap);
-    const std::optional<StartedChange> started = co_await std::move(starting);
-    if (!alive() || !started)
-        co_return;
-    const std::optional<EditableTechmapContext> &context = started->context;
-    std::optional<SectionModel> result;
-    if (context) {
-        if (std::optional<StageModel> editable = context->findStageByOldId(stage.id)) {
-            StageModel changed = *editable;
-            changed.durationDays = wanted;
-            QString stageId = changed.id;
-            auto saving = _stagesRepository.updateStage(std::move(stageId), std::move(changed));
-            const auto saved = co_await std::move(saving);
-            if (!alive())
-                co_return;
-            if (saved.isSuccess()) {
-                // The section stays at its own stage, now the copy's stage at that position.
-                const QString sectionStageId =
-                    context->mapStageId(section.stage.id).value_or(context->section.stage.id);
-                auto refreshing = refreshSectionWithStageId(context->section, sectionStageId);
-                result = co_await std::move(refreshing);
-                if (!alive())
-                    co_return;
-            }
-        }
-    }
-    co_await finishChange(context, result, false);
+    const std::optional<StageModel> editable = context.findStageByOldId(shownStageId);
+    if (!editable)
+        co_return std::nullopt;
+    StageModel changed = *editable;
+    changed.durationDays = days;
+    QString stageId = changed.id;
+    auto saving = _stagesRepository.updateStage(std::move(stageId), std::move(changed));
+    const auto saved = co_await std::move(saving);
+    if (!alive() || !saved.isSuccess())
+        co_return std::nullopt;
+    // The section stays at its own stage, now the copy's stage at that position.
+    const QString stageOfSection = context.mapStageId(sectionStageId).value_or(context.section.stage.id);
+    auto refreshing = refreshSectionWithStageId(context.section, stageOfSection);
+    co_return co_await std::move(refreshing);
 }
 
 QCoro::Task<> AllStagesTableController::finishChange(std::optional<EditableTechmapContext> context,

@@ -16,6 +16,7 @@
 #include <QProperty>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class InnerGrowingAreaPageController;
@@ -121,13 +122,16 @@ private:
     QCoro::Task<bool> confirm(QString stageName, QString sectionName);
     QCoro::Task<std::optional<EditableTechmapContext>> prepareEditableTechmap(SectionModel section,
                                                                                TechmapModel shown);
-    // The start both stage changes share: asks the grower, then (busy from here) readies a map
-    // the change may edit. Empty when the grower declined or the controller closed meanwhile;
-    // else the map, itself empty when it could not be readied.
-    struct StartedChange {
-        std::optional<EditableTechmapContext> context;
-    };
-    QCoro::Task<std::optional<StartedChange>> startChange(QString stageName, SectionModel section, TechmapModel shown);
+    // What a stage change does to the map readied for it: the section as it then stands, or
+    // none when the change failed.
+    using StageChangeStep = std::function<QCoro::Task<std::optional<SectionModel>>(EditableTechmapContext)>;
+    // Both stage changes: asks the grower, readies a map the change may edit (busy from then
+    // on), runs `step` on it and finishes the change.
+    QCoro::Task<> runStageChange(QString stageName, SectionModel section, TechmapModel shown, bool resetStageSelection,
+                                 StageChangeStep step);
+    QCoro::Task<std::optional<SectionModel>> moveSectionToStage(EditableTechmapContext context, QString shownStageId);
+    QCoro::Task<std::optional<SectionModel>> saveStageDuration(EditableTechmapContext context, QString shownStageId,
+                                                               int days, QString sectionStageId);
     QCoro::Task<std::optional<SectionModel>> refreshSectionWithStageId(SectionModel section, QString stageId);
     QCoro::Task<> syncSectionEverywhere(SectionModel section, bool resetStageSelectionInTasks);
     void reportFailure(const QString &what);
