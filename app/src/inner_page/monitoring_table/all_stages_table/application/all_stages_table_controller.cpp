@@ -386,7 +386,7 @@ void AllStagesTableController::reportFailure(const QString &what)
 }
 
 QCoro::Task<> AllStagesTableController::runStageChange(QString stageName, SectionModel section, TechmapModel shown,
-                                                       bool resetStageSelection, StageChangeStep step)
+                                                       StageChange change)
 {
     const auto alive = aliveGuard();
     auto asking = confirm(std::move(stageName), section.displayName());
@@ -400,12 +400,15 @@ QCoro::Task<> AllStagesTableController::runStageChange(QString stageName, Sectio
         co_return;
     std::optional<SectionModel> result;
     if (context) {
-        auto changing = step(*context);
+        auto changing = change.days
+                            ? saveStageDuration(*context, change.shownStageId, *change.days, change.sectionStageId)
+                            : moveSectionToStage(*context, change.shownStageId);
         result = co_await std::move(changing);
         if (!alive())
             co_return;
     }
-    co_await finishChange(context, result, resetStageSelection);
+    // Only a move to another stage resets the journal's stage filter.
+    co_await finishChange(context, result, !change.days);
 }
 
 QCoro::Task<> AllStagesTableController::moveToStage(StageModel currentStage, SectionModel section,
@@ -415,10 +418,9 @@ QCoro::Task<> AllStagesTableController::moveToStage(StageModel currentStage, Sec
     if (currentId != currentStage.id || targetStage.id == currentId)
         co_return;
     QString stageName = targetStage.name;
-    co_await runStageChange(std::move(stageName), std::move(section), std::move(shownTechmap), true,
-                            [this, target = targetStage.id](EditableTechmapContext context) {
-                                return moveSectionToStage(std::move(context), target);
-                            });
+    StageChange change{.shownStageId = targetStage.id, .days = std::nullopt, .sectionStageId = {}};
+    auto running = runStageChange(std::move(stageName), std::move(section), std::move(shownTechmap), std::move(change));
+    co_await std::move(running);
 }
 
 QCoro::Task<std::optional<SectionModel>> AllStagesTableController::moveSectionToStage(EditableTechmapContext context,
@@ -440,11 +442,9 @@ QCoro::Task<> AllStagesTableController::updateStageDuration(int days, SectionMod
         co_return;
     }
     QString stageName = stage.name;
-    const QString sectionStageId = section.stage.id;
-    co_await runStageChange(std::move(stageName), std::move(section), std::move(shownTechmap), false,
-                            [this, shown = stage.id, wanted, sectionStageId](EditableTechmapContext context) {
-                                return saveStageDuration(std::move(context), shown, wanted, sectionStageId);
-                            });
+    StageChange change{.shownStageId = stage.id, .days = wanted, .sectionStageId = section.stage.id};
+    auto running = runStageChange(std::move(stageName), std::move(section), std::move(shownTechmap), std::move(change));
+    co_await std::move(running);
 }
 
 QCoro::Task<std::optional<SectionModel>> AllStagesTableController::saveStageDuration(EditableTechmapContext context,

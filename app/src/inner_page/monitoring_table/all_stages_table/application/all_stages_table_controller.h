@@ -16,7 +16,6 @@
 #include <QProperty>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class InnerGrowingAreaPageController;
@@ -122,13 +121,16 @@ private:
     QCoro::Task<bool> confirm(QString stageName, QString sectionName);
     QCoro::Task<std::optional<EditableTechmapContext>> prepareEditableTechmap(SectionModel section,
                                                                                TechmapModel shown);
-    // What a stage change does to the map readied for it: the section as it then stands, or
-    // none when the change failed.
-    using StageChangeStep = std::function<QCoro::Task<std::optional<SectionModel>>(EditableTechmapContext)>;
+    // A change the stage dialog asks for: a move to the shown stage `shownStageId`, or, with
+    // `days`, a new duration of that stage while the section stays at `sectionStageId`.
+    struct StageChange {
+        QString shownStageId;
+        std::optional<int> days;
+        QString sectionStageId;
+    };
     // Both stage changes: asks the grower, readies a map the change may edit (busy from then
-    // on), runs `step` on it and finishes the change.
-    QCoro::Task<> runStageChange(QString stageName, SectionModel section, TechmapModel shown, bool resetStageSelection,
-                                 StageChangeStep step);
+    // on), makes the change on it and finishes.
+    QCoro::Task<> runStageChange(QString stageName, SectionModel section, TechmapModel shown, StageChange change);
     QCoro::Task<std::optional<SectionModel>> moveSectionToStage(EditableTechmapContext context, QString shownStageId);
     QCoro::Task<std::optional<SectionModel>> saveStageDuration(EditableTechmapContext context, QString shownStageId,
                                                                int days, QString sectionStageId);
