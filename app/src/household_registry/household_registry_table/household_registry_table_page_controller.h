@@ -36,7 +36,8 @@ struct TableColumnInfo {
 // The registry table of the registry tab: the bound registry's columns and rows, the
 // computed cells, cell edits (saved by its RegistryRowSaver), row additions and deletions,
 // the pickers and the stored column widths. Rows are the bound registry's own maps, so an edit is
-// seen by every holder of the registry.
+// seen by every holder of the registry. The pickers and the culture guide are defined in
+// household_registry_table_page_controller_pickers.cpp.
 class HouseholdRegistryTablePageController : public Controller {
     Q_OBJECT
 

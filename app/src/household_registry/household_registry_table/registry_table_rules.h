@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+class RegistryRowKey;
+
 // What a bound registry's schema decides about its table: the column order, the map from
 // the formulas' type-less keys to the schema's real keys, the computed columns and their
 // recalculation, the texts of cells and footer, how typed input is stored and what a row
@@ -27,6 +29,12 @@
 // by the copies of the rules: for each computed column its formula read into steps and
 // every operand's schema keys, for each column how its texts are made. A row then costs
 // only the look-ups of its values.
+//
+// Where it is: registry_table_rules.cpp builds the plan (aliases, column order, formula
+// variables, built-in values) and recalculates the computed cells; registry_table_rules_texts.cpp
+// makes the cells' and footers' texts (with FooterReadings); registry_table_rules_input.cpp
+// stores typed input and makes a row save's body. The plan's parts are in
+// registry_table_rules_plan.h, the cached key look-up in registry_row_key.h.
 class RegistryTableRules {
 public:
     RegistryTableRules();
@@ -120,7 +128,7 @@ public:
     QJsonObject saveBody(const SharedRegistryRow &row) const;
 
 private:
-    class RowKey;
+    using RowKey = RegistryRowKey;
     struct Plan;
     struct Reading;
     struct Operand;

@@ -385,32 +385,52 @@ void AllStagesTableController::reportFailure(const QString &what)
     showAnimatedContainer(false);
 }
 
+QCoro::Task<> AllStagesTableController::runStageChange(QString stageName, SectionModel section, TechmapModel shown,
+                                                       StageChange change)
+{
+    const auto alive = aliveGuard();
+    auto asking = confirm(std::move(stageName), section.displayName());
+    const bool yes = co_await std::move(asking);
+    if (!alive() || !yes)
+        co_return;
+    isBusy = true;
+    auto preparing = prepareEditableTechmap(std::move(section), std::move(shown));
+    const std::optional<EditableTechmapContext> context = co_await std::move(preparing);
+    if (!alive())
+        co_return;
+    std::optional<SectionModel> result;
+    if (context) {
+        auto changing = change.days
+                            ? saveStageDuration(*context, change.shownStageId, *change.days, change.sectionStageId)
+                            : moveSectionToStage(*context, change.shownStageId);
+        result = co_await std::move(changing);
+        if (!alive())
+            co_return;
+    }
+    // Only a move to another stage resets the journal's stage filter.
+    co_await finishChange(context, result, !change.days);
+}
+
 QCoro::Task<> AllStagesTableController::moveToStage(StageModel currentStage, SectionModel section,
                                                     TechmapModel shownTechmap, StageModel targetStage)
 {
     const QString currentId = StageSegmentBuilder::actualCurrentStageId(section);
     if (currentId != currentStage.id || targetStage.id == currentId)
         co_return;
-    const auto alive = aliveGuard();
-    auto asking = confirm(targetStage.name, section.displayName());
-    const bool yes = co_await std::move(asking);
-    if (!alive() || !yes)
-        co_return;
-    isBusy = true;
-    auto preparing = prepareEditableTechmap(section, shownTechmap);
-    const std::optional<EditableTechmapContext> context = co_await std::move(preparing);
-    if (!alive())
-        co_return;
-    std::optional<SectionModel> result;
-    if (context) {
-        if (const std::optional<QString> stageId = context->mapStageId(targetStage.id)) {
-            auto refreshing = refreshSectionWithStageId(context->section, *stageId);
-            result = co_await std::move(refreshing);
-            if (!alive())
-                co_return;
-        }
-    }
-    co_await finishChange(context, result, true);
+    QString stageName = targetStage.name;
+    StageChange change{.shownStageId = targetStage.id, .days = std::nullopt, .sectionStageId = {}};
+    auto running = runStageChange(std::move(stageName), std::move(section), std::move(shownTechmap), std::move(change));
+    co_await std::move(running);
+}
+
+QCoro::Task<std::optional<SectionModel>> AllStagesTableController::moveSectionToStage(EditableTechmapContext context,
+                                                                                      QString shownStageId)
+{
+    const std::optional<QString> stageId = context.mapStageId(shownStageId);
+    if (!stageId)
+        co_return std::nullopt;
+    auto refreshing = refreshSectionWithStageId(context.section, *stageId);
+    co_return co_await std::move(refreshing);
 }
 
 QCoro::Task<> AllStagesTableController::updateStageDuration(int days, SectionModel section, TechmapModel shownTechmap,
@@ -421,38 +441,31 @@ QCoro::Task<> AllStagesTableController::updateStageDuration(int days, SectionMod
         closeStageDialog();
         co_return;
     }
+    QString stageName = stage.name;
+    StageChange change{.shownStageId = stage.id, .days = wanted, .sectionStageId = section.stage.id};
+    auto running = runStageChange(std::move(stageName), std::move(section), std::move(shownTechmap), std::move(change));
+    co_await std::move(running);
+}
+
+QCoro::Task<std::optional<SectionModel>> AllStagesTableController::saveStageDuration(EditableTechmapContext context,
+                                                                                     QString shownStageId, int days,
+                                                                                     QString sectionStageId)
+{
     const auto alive = aliveGuard();
-    auto asking = confirm(stage.name, section.displayName());
-    const bool yes = co_await std::move(asking);
-    if (!alive() || !yes)
-        co_return;
-    isBusy = true;
-    auto preparing = prepareEditableTechmap(section, shownTechmap);
-    const std::optional<EditableTechmapContext> context = co_await std::move(preparing);
-    if (!alive())
-        co_return;
-    std::optional<SectionModel> result;
-    if (context) {
-        if (std::optional<StageModel> editable = context->findStageByOldId(stage.id)) {
-            StageModel changed = *editable;
-            changed.durationDays = wanted;
-            QString stageId = changed.id;
-            auto saving = _stagesRepository.updateStage(std::move(stageId), std::move(changed));
-            const auto saved = co_await std::move(saving);
-            if (!alive())
-                co_return;
-            if (saved.isSuccess()) {
-                // The section stays at its own stage, now the copy's stage at that position.
-                const QString sectionStageId =
-                    context->mapStageId(section.stage.id).value_or(context->section.stage.id);
-                auto refreshing = refreshSectionWithStageId(context->section, sectionStageId);
-                result = co_await std::move(refreshing);
-                if (!alive())
-                    co_return;
-            }
-        }
-    }
-    co_await finishChange(context, result, false);
+    const std::optional<StageModel> editable = context.findStageByOldId(shownStageId);
+    if (!editable)
+        co_return std::nullopt;
+    StageModel changed = *editable;
+    changed.durationDays = days;
+    QString stageId = changed.id;
+    auto saving = _stagesRepository.updateStage(std::move(stageId), std::move(changed));
+    const auto saved = co_await std::move(saving);
+    if (!alive() || !saved.isSuccess())
+        co_return std::nullopt;
+    // The section stays at its own stage, now the copy's stage at that position.
+    const QString stageOfSection = context.mapStageId(sectionStageId).value_or(context.section.stage.id);
+    auto refreshing = refreshSectionWithStageId(context.section, stageOfSection);
+    co_return co_await std::move(refreshing);
 }
 
 QCoro::Task<> AllStagesTableController::finishChange(std::optional<EditableTechmapContext> context,

@@ -121,6 +121,19 @@ private:
     QCoro::Task<bool> confirm(QString stageName, QString sectionName);
     QCoro::Task<std::optional<EditableTechmapContext>> prepareEditableTechmap(SectionModel section,
                                                                                TechmapModel shown);
+    // A change the stage dialog asks for: a move to the shown stage `shownStageId`, or, with
+    // `days`, a new duration of that stage while the section stays at `sectionStageId`.
+    struct StageChange {
+        QString shownStageId;
+        std::optional<int> days;
+        QString sectionStageId;
+    };
+    // Both stage changes: asks the grower, readies a map the change may edit (busy from then
+    // on), makes the change on it and finishes.
+    QCoro::Task<> runStageChange(QString stageName, SectionModel section, TechmapModel shown, StageChange change);
+    QCoro::Task<std::optional<SectionModel>> moveSectionToStage(EditableTechmapContext context, QString shownStageId);
+    QCoro::Task<std::optional<SectionModel>> saveStageDuration(EditableTechmapContext context, QString shownStageId,
+                                                               int days, QString sectionStageId);
     QCoro::Task<std::optional<SectionModel>> refreshSectionWithStageId(SectionModel section, QString stageId);
     QCoro::Task<> syncSectionEverywhere(SectionModel section, bool resetStageSelectionInTasks);
     void reportFailure(const QString &what);
