@@ -15,6 +15,7 @@
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/climate_page.h"
+#include "inner_page/climate/presentation/widgets/air_selector_field.h"
 #include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/inner_page_controller.h"

@@ -44,6 +44,22 @@ TaskTemplateModel task(const QString &id, const QString &description = QStringLi
     return model;
 }
 
+// The editor of `original` bound to `bound`, on save lanes that outlive it (as the inner
+// page's do); each title save is answered after 500 ms with the map under the title it sent.
+ChooseStepController *openOnLastingLanesWithSlowTitleSaves(TechMapsFixture &fx, FakeBackend &backend,
+                                                           const QJsonObject &original, const SectionModel &bound)
+{
+    auto lanes = std::make_shared<SaveLanes>();
+    TechMapHooks::installed().innerPageSaveLanes = [lanes] { return lanes; };
+    ChooseStepController *editor = fx.openEditorOn(original, bound);
+    backend.on("PUT", mapPath(QStringLiteral("m1")), [original](const RecordedRequest &request) {
+        QJsonObject saved = original;
+        saved.insert(QStringLiteral("name"), request.json().toObject().value(QStringLiteral("name")));
+        return reply(200, saved).delayed(500ms);
+    });
+    return editor;
+}
+
 } // namespace
 
 class ChooseStepControllerTest : public TechMapsTestCase {
@@ -555,17 +571,10 @@ private slots:
     // its own title waits behind it instead of going out beside it.
     void anEditorOpenedAgainJoinsTheTitleStillOnItsWay()
     {
-        auto lanes = std::make_shared<SaveLanes>();
-        TechMapHooks::installed().innerPageSaveLanes = [lanes] { return lanes; };
         const QJsonObject original = map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1));
         const SectionModel bound = SectionModel::fromJson(section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"),
                                                                   stages(QStringLiteral("st"), 1)));
-        ChooseStepController *editor = _fx->openEditorOn(original, bound);
-        backend().on("PUT", mapPath(QStringLiteral("m1")), [original](const RecordedRequest &request) {
-            QJsonObject saved = original;
-            saved.insert(QStringLiteral("name"), request.json().toObject().value(QStringLiteral("name")));
-            return reply(200, saved).delayed(500ms);
-        });
+        ChooseStepController *editor = openOnLastingLanesWithSlowTitleSaves(*_fx, backend(), original, bound);
         editor->onTechmapTitleChanged(QStringLiteral("First"));
         _fx->advance(300ms);
         _fx->closeEditor();
@@ -595,17 +604,10 @@ private slots:
     void anEditorOpenedAgainFollowsTheStoredTitleUntilTyped()
     {
         QFETCH(bool, typedAgain);
-        auto lanes = std::make_shared<SaveLanes>();
-        TechMapHooks::installed().innerPageSaveLanes = [lanes] { return lanes; };
         const QJsonObject original = map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1));
         const SectionModel bound = SectionModel::fromJson(section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"),
                                                                   stages(QStringLiteral("st"), 1)));
-        ChooseStepController *editor = _fx->openEditorOn(original, bound);
-        backend().on("PUT", mapPath(QStringLiteral("m1")), [original](const RecordedRequest &request) {
-            QJsonObject saved = original;
-            saved.insert(QStringLiteral("name"), request.json().toObject().value(QStringLiteral("name")));
-            return reply(200, saved).delayed(500ms);
-        });
+        ChooseStepController *editor = openOnLastingLanesWithSlowTitleSaves(*_fx, backend(), original, bound);
         const auto puts = [this] { return backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))); };
         editor->setTechmapTitleFocused(true);
         editor->onTechmapTitleChanged(QStringLiteral("First"));

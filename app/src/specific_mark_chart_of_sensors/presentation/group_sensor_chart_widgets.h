@@ -3,6 +3,7 @@
 // The small widgets of the indicator chart page: its range field, a value card and the
 // manual-value button.
 
+#include "common/widgets/containers/bordered_box.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
@@ -108,10 +109,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(KitColors::border, 1));
-        painter.setBrush(KitColors::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        paintBorderedBox(painter, rect(), 8);
     }
 
 private:

@@ -211,36 +211,6 @@ void ClimatePageController::_replaceAirCirculation(const AutomationZoneAirCircul
 
 namespace {
 
-void copyPart(AutomationZoneIndicatorModel &to, const AutomationZoneIndicatorModel &from, int part)
-{
-    switch (part) {
-    case 0:
-        to.dayTarget = from.dayTarget;
-        to.nightTarget = from.nightTarget;
-        return;
-    case 1:
-        to.increaseRate = from.increaseRate;
-        to.decreaseRate = from.decreaseRate;
-        return;
-    default:
-        to.targetDetectionEnabled = from.targetDetectionEnabled;
-    }
-}
-
-UpdateAutomationZoneIndicatorRequest updateBody(const AutomationZoneIndicatorModel &model)
-{
-    UpdateAutomationZoneIndicatorRequest body;
-    // With detection on the backend takes the targets from the maps and stages.
-    if (!model.targetDetectionEnabled) {
-        body.dayTarget = model.dayTarget;
-        body.nightTarget = model.nightTarget;
-    }
-    body.increaseRate = model.increaseRate;
-    body.decreaseRate = model.decreaseRate;
-    body.targetDetectionEnabled = model.targetDetectionEnabled;
-    return body;
-}
-
 bool wasCalledOff(const auto &reply)
 {
     return !reply.isSuccess() && reply.failure().kind() == AutomationZoneFailureKind::requestCancelled;
@@ -252,7 +222,7 @@ bool wasCalledOff(const auto &reply)
 // lists is not sent (the reply says cancelled, which changes nothing). It owns its repository.
 QCoro::Task<ClimatePageController::IndicatorSave> sendIndicator(QPointer<ClimatePageController> page,
                                                                 AutomationZonesRepository repository, QString zoneId,
-                                                                int part, AutomationZoneIndicatorModel edit,
+                                                                ClimateIndicatorPart part, AutomationZoneIndicatorModel edit,
                                                                 CancelToken token)
 {
     AutomationZoneIndicatorModel sent = edit;
@@ -262,9 +232,9 @@ QCoro::Task<ClimatePageController::IndicatorSave> sendIndicator(QPointer<Climate
             co_return Failure<AutomationZoneFailure>{
                 AutomationZoneFailure(AutomationZoneFailureKind::requestCancelled, u"The indicator is no longer shown")};
         sent = *shown;
-        copyPart(sent, edit, part);
+        copyClimateIndicatorPart(sent, edit, part);
     }
-    auto sending = repository.updateIndicator(zoneId, updateBody(sent), edit.indicator, std::move(token));
+    auto sending = repository.updateIndicator(zoneId, climateIndicatorUpdateRequest(sent), edit.indicator, std::move(token));
     co_return co_await std::move(sending);
 }
 
@@ -293,9 +263,9 @@ QList<AutomationZoneModel> ClimatePageController::_withPendingEdits(QList<Automa
         QList<AutomationZoneIndicatorModel> indicators = zone.indicators;
         for (AutomationZoneIndicatorModel &indicator : indicators) {
             if (const auto edit = pending(_saveLanes.find<IndicatorLane>(targetSaveKey(zone.id, indicator.indicator))))
-                copyPart(indicator, *edit, int(IndicatorPart::targets));
+                copyClimateIndicatorPart(indicator, *edit, IndicatorPart::targets);
             if (const auto edit = pending(_saveLanes.find<IndicatorLane>(rateSaveKey(zone.id, indicator.indicator))))
-                copyPart(indicator, *edit, int(IndicatorPart::rates));
+                copyClimateIndicatorPart(indicator, *edit, IndicatorPart::rates);
         }
         AutomationZoneModel::Changes changes{.indicators = indicators, .airCirculation = std::nullopt};
         if (const auto air = pending(_saveLanes.find<AirCirculationLane>(airCirculationSaveKey(zone.id))))
@@ -315,7 +285,7 @@ ClimatePageController::_indicatorLane(IndicatorPart part, const QString &zoneId,
         IndicatorLane::Road road;
         road.sendCancellable = [page, repository = _zonesRepository(), zoneId, part](AutomationZoneIndicatorModel edit,
                                                                                     CancelToken token) {
-            return sendIndicator(page, repository, zoneId, int(part), std::move(edit), std::move(token));
+            return sendIndicator(page, repository, zoneId, part, std::move(edit), std::move(token));
         };
         road.stored = [](const IndicatorSave &reply) { return reply.isSuccess(); };
         road.answered = [page, zoneId, part](const AutomationZoneIndicatorModel &sent, const IndicatorSave &reply,
@@ -404,7 +374,7 @@ AutomationZoneIndicatorModel ClimatePageController::_mergeReply(const Automation
         // The replying key's own fields stay the user's too when a newer edit of it waits.
         const bool keep = other == part ? newerWaiting : _isPartBusy(other, zoneId, reply.indicator);
         if (keep)
-            copyPart(merged, *shown, int(other));
+            copyClimateIndicatorPart(merged, *shown, other);
     }
     return merged;
 }
@@ -420,7 +390,7 @@ AutomationZoneIndicatorModel ClimatePageController::_rollBack(const AutomationZo
     // A newer edit of the same key is waiting: it owns the fields and will be sent.
     if (newerWaiting)
         return restored;
-    copyPart(restored, confirmed, int(part));
+    copyClimateIndicatorPart(restored, confirmed, part);
     return restored;
 }
 
@@ -460,7 +430,7 @@ QCoro::Task<> ClimatePageController::updateIndicatorEntry(AutomationZoneIndicato
 
     const auto alive = aliveGuard();
     const AutomationZonesRepository repository = _zonesRepository();
-    UpdateAutomationZoneIndicatorRequest body = updateBody(updated);
+    UpdateAutomationZoneIndicatorRequest body = climateIndicatorUpdateRequest(updated);
     auto result = co_await repository.updateIndicator(zoneId, std::move(body), type);
     if (!alive())
         co_return;
@@ -529,7 +499,7 @@ void ClimatePageController::retryRateSave(AutomationZoneIndicatorType type, cons
         return;
     // The failed save rolled the zone back: what goes again is the edit that failed.
     if (const std::optional<AutomationZoneIndicatorModel> &failed = lane->failedEdit()) {
-        copyPart(*current, *failed, int(IndicatorPart::rates));
+        copyClimateIndicatorPart(*current, *failed, IndicatorPart::rates);
         _replaceIndicator(*current, zoneId);
     }
     lane->callOff(restartRateReason);

@@ -3,6 +3,7 @@
 #include "common/domain/scada/automation_zone_failure.h"
 #include "common/domain/scada/automation_zones_repository.h"
 #include "common/models/automation_zone_model.h"
+#include "inner_page/climate/application/climate_indicator_parts.h"
 #include "platform/async/retry.h"
 #include "platform/async/save_lane.h"
 #include "platform/controllers/controller.h"
@@ -141,8 +142,7 @@ protected:
     void onClose() override;
 
 private:
-    // The three keys that write one indicator, each owning its own fields of it.
-    enum class IndicatorPart { targets, rates, detection };
+    using IndicatorPart = ClimateIndicatorPart;
 
     using Timers = std::map<QString, std::unique_ptr<ClockTimer>>;
 

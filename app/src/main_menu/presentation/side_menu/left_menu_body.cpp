@@ -4,6 +4,7 @@
 #include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/avatars/avatar_image.h"
 #include "common/widgets/avatars/user_avatar_placeholder.h"
+#include "common/widgets/containers/bordered_box.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
@@ -150,10 +151,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(KitColors::border, 1));
-        painter.setBrush(KitColors::whiteInactive);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        paintBorderedBox(painter, rect(), 16, KitColors::whiteInactive);
         KitIcon{MainMenuIcons::add, KitColors::black}.paint(painter, QRectF(18, 18, 24, 24));
     }
 };

@@ -30,6 +30,7 @@ QString formatNumber(double value)
     if (value == 0.0 || !std::isfinite(value))
         return {};
     QString text = QString::number(value, 'f', 3);
+    // Trimmed as the analytics chart's withoutTrailingZeros trims (left apart: that file has another owner now).
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))

@@ -1,11 +1,10 @@
 #include "tech_maps/application/recipes/recipe_store.h"
 
 #include "common/data/api_client.h"
-#include "common/data/made_once.h"
 #include "common/response_dialogs/result_overlays.h"
-#include "platform/async/shared_result.h"
 #include "platform/controllers/controller_registry.h"
 #include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/recipes/recipe_road.h"
 #include "tech_maps/application/recipes/recipe_rules.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "tech_maps/tech_maps_log.h"
@@ -26,141 +25,6 @@ bool isCancelledFailure(const SolutionFailure &failure)
 void updateTotals(SolutionModel &recipe)
 {
     recipe.totalComponents = RecipeRules::totals(recipe.components, recipe.waterAnalysis);
-}
-
-// A failed creation may have been made all the same (see findTheOneMade): the stage's recipes
-// are read from the map, and a single one that the stage did not list before and that holds
-// every value sent is the recipe it made. Recipes have no name of their own (every one is sent
-// with the same), so their values are what tells them apart.
-QCoro::Task<Result<SolutionModel, SolutionFailure>> createOnce(SolutionsRepository recipes, TechmapsRepository maps,
-                                                               QString techmapId, CreateSolutionModel body,
-                                                               QStringList listedBefore)
-{
-    const QJsonObject sent = body.toJson();
-    const QString stageId = body.stageId;
-    const bool sentHco3Total = body.hasHco3Total;
-    auto creating = recipes.createSolution(std::move(body));
-    Result<SolutionModel, SolutionFailure> created = co_await std::move(creating);
-    if (created.isSuccess() || techmapId.isEmpty())
-        co_return created;
-    auto reading = maps.getStageSolutions(techmapId, stageId);
-    auto finding = findTheOneMade(std::move(reading), listedBefore, [sent, stageId, sentHco3Total](const SolutionModel &recipe) {
-        return RecipeRules::toCreateModel(stageId, recipe, sentHco3Total).toJson() == sent;
-    });
-    const std::optional<SolutionModel> made = co_await std::move(finding);
-    if (!made)
-        co_return created;
-    qCInfo(lcTechMaps).noquote() << recipeTag << "the recipe whose creation failed was made:" << made->id;
-    co_return Result<SolutionModel, SolutionFailure>(Success<SolutionModel>{*made});
-}
-
-} // namespace
-
-// What the recipe lanes share, kept until the last of them has sent (after the editor has
-// gone too): a later save of a recipe must know what an earlier one made, the id its create
-// gave it and the copy of the published map it was edited on.
-struct RecipeRoad {
-    // How a published map's ids moved to its copy.
-    struct Copy {
-        QString mapId;
-        QHash<QString, QString> stageIds;
-        QHash<QString, QString> recipeIds;
-    };
-    using Created = SharedResult<Result<SolutionModel, SolutionFailure>>;
-
-    SolutionsRepository repository;
-    TechmapsRepository maps;
-    // While it lives a published map is copied through the editor, so that every save joins
-    // its one copy; after it has gone, with the context it left when it closed.
-    QPointer<ChooseStepController> editor;
-    std::optional<TechmapCopyContext> copyAfterClose;
-    QHash<QString, Copy> copies; // published map id → its copy
-    // By the recipe key the create was sent under: the running create, and the id it made.
-    std::unordered_map<QString, std::shared_ptr<Created>> creates;
-    QHash<QString, QString> made;
-};
-
-namespace {
-
-// The one copy of a published map for the recipe saves: made once, by the first save that
-// needs it (joining a copy the editor runs for another change); later saves take its ids.
-QCoro::Task<std::optional<RecipeRoad::Copy>> copyOnce(std::shared_ptr<RecipeRoad> road, TechmapModel map)
-{
-    if (const auto found = road->copies.constFind(map.id); found != road->copies.cend())
-        co_return *found;
-    std::optional<TechmapResult> copied;
-    try {
-        if (road->editor) {
-            auto ensuring = road->editor->ensureEditableTechmap(map);
-            copied = co_await std::move(ensuring);
-        } else if (road->copyAfterClose) {
-            auto copying = copyTechmapIfPublished(*road->copyAfterClose, map, std::nullopt);
-            copied = co_await std::move(copying);
-        }
-    } catch (const std::exception &error) {
-        qCWarning(lcTechMaps).noquote() << recipeTag << "the map copy failed:" << error.what();
-        co_return std::nullopt;
-    }
-    if (!copied || copied->isFailure()) {
-        qCWarning(lcTechMaps).noquote() << recipeTag << "the map could not be copied:"
-                                        << (copied ? copied->failure().message() : QStringLiteral("no editor"));
-        co_return std::nullopt;
-    }
-    const TechmapModel &copy = copied->value();
-    if (const auto found = road->copies.constFind(map.id); found != road->copies.cend())
-        co_return *found;
-    const RecipeRoad::Copy moved{.mapId = copy.id, .stageIds = ChooseStepController::pairStageIds(copy, map),
-                                 .recipeIds = ChooseStepController::pairRecipeIds(copy, map)};
-    road->copies.insert(map.id, moved);
-    // The editor works on the copy from now on, never on a map that still says published.
-    if (road->editor && !road->editor->isClosed()) {
-        if (const std::optional<TechmapModel> current = road->editor->techmap.value(); current && current->isPublished) {
-            TechmapModel draft = *current;
-            draft.isPublished = false;
-            road->editor->techmap = draft;
-        }
-    }
-    co_return moved;
-}
-
-// One save: the copy of a published map first, then a create of a recipe the backend does
-// not know yet (nor a create made meanwhile), else an update of its id. Needs nothing of
-// the store, which may have gone.
-QCoro::Task<RecipeSaveReply> sendRecipe(std::shared_ptr<RecipeRoad> road, RecipeEdit edit)
-{
-    RecipeSaveReply reply{.result = std::nullopt, .stageId = edit.stageId, .recipeId = edit.recipe.id};
-    QString mapId = edit.map.id;
-    QStringList listed = edit.listedIds;
-    if (edit.map.isPublished) {
-        auto copying = copyOnce(road, edit.map);
-        const std::optional<RecipeRoad::Copy> copy = co_await std::move(copying);
-        if (!copy)
-            co_return reply;
-        mapId = copy->mapId;
-        reply.stageId = copy->stageIds.value(reply.stageId, reply.stageId);
-        reply.recipeId = copy->recipeIds.value(reply.recipeId, reply.recipeId);
-        for (QString &id : listed)
-            id = copy->recipeIds.value(id, id);
-    }
-    const QString key = RecipeStore::recipeKey(reply.stageId, reply.recipeId);
-    CreateSolutionModel body = RecipeRules::toCreateModel(reply.stageId, edit.recipe, edit.sendHco3Total);
-    const QString made = road->made.value(key);
-    if (edit.synced || !made.isEmpty()) {
-        auto updating = road->repository.updateSolution(made.isEmpty() ? reply.recipeId : made, std::move(body));
-        reply.result = co_await std::move(updating);
-        co_return reply;
-    }
-    // A delete that comes meanwhile joins the create, to delete what it makes.
-    auto created = std::make_shared<RecipeRoad::Created>();
-    road->creates[key] = created;
-    auto operation = [recipes = road->repository, maps = road->maps, mapId, body, listed]() {
-        return createOnce(recipes, maps, mapId, body, listed);
-    };
-    auto creating = created->run(operation);
-    reply.result = co_await std::move(creating);
-    if (reply.result->isSuccess())
-        road->made.insert(key, reply.result->value().id);
-    co_return reply;
 }
 
 // The recipes of the map editor open now, if one is.
@@ -475,7 +339,7 @@ std::shared_ptr<RecipeSaveLane> RecipeStore::_lane(const QString &key)
 {
     return _editor.saveLanes().lane<RecipeSaveLane>(_laneKey(key), [this] {
         RecipeSaveLane::Road road;
-        road.send = [shared = _road](RecipeEdit edit) { return sendRecipe(shared, std::move(edit)); };
+        road.send = [shared = _road](RecipeEdit edit) { return RecipeRoad::send(shared, std::move(edit)); };
         road.stored = [](const RecipeSaveReply &reply) { return reply.stored(); };
         road.answered = [store = QPointer<RecipeStore>(this)](const RecipeEdit &, const RecipeSaveReply &reply,
                                                               bool newerWaiting) {
@@ -523,7 +387,7 @@ QCoro::Task<bool> RecipeStore::_ensureDraftTechmap()
     if (!map->isPublished)
         co_return true;
     const QPointer<RecipeStore> self(this);
-    auto copying = copyOnce(_road, *map);
+    auto copying = RecipeRoad::copyOnce(_road, *map);
     const std::optional<RecipeRoad::Copy> copy = co_await std::move(copying);
     if (!self || self->_closed)
         co_return false;

@@ -4,6 +4,7 @@
 #include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/containers/bordered_box.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
@@ -17,7 +18,6 @@
 #include "tech_maps/application/ppp/ppp_settings_page_controller.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -45,26 +45,6 @@ void showDeletePppDialog(PppSettingsPageController &controller, const PppTreatme
     showKitDialog([params] { return new RedButtonCustomDialog(params); });
 }
 
-namespace {
-
-// The white card that holds the rows.
-class RowsCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(KitColors::border, 1));
-        painter.setBrush(KitColors::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
-
-} // namespace
-
 PppSettingsPage::PppSettingsPage(PppSettingsPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
@@ -77,7 +57,8 @@ PppSettingsPage::PppSettingsPage(PppSettingsPageController &controller, QWidget 
     auto *title = new StyledLabel(controller.pageTitle(), KitText::style(KitColors::black, 24, 400), content);
     title->setWordWrap(true);
     column->addWidget(title);
-    _card = new RowsCard(content);
+    // The white card that holds the rows.
+    _card = new BorderedBox(12, content);
     _rows = new QVBoxLayout(_card);
     _rows->setContentsMargins(16, 4, 16, 4);
     _rows->setSpacing(0);

@@ -54,6 +54,41 @@ std::optional<Cell> nextTabTarget(int rows, int columns, const Editable &editabl
     return std::nullopt;
 }
 
+bool moveByKey(QKeyEvent *key, QWidget *field, int rows, int columns, const Editable &editable, Cell from,
+               const std::function<void(Cell)> &focus)
+{
+    std::optional<Cell> target;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const bool backwards = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+        target = nextTabTarget(rows, columns, editable, from, backwards);
+        if (!target) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                field->clearFocus();
+            return true;
+        }
+        break;
+    }
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        target = nextInColumn(rows, editable, from, key->key() == Qt::Key_Up);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        target = nextInRow(columns, editable, from, key->key() == Qt::Key_Left);
+        break;
+    default:
+        return false;
+    }
+    if (!target)
+        return false;
+    focus(*target);
+    return true;
+}
+
 } // namespace CellGrid
 
 RecipeNumberField::RecipeNumberField(QWidget *parent)
@@ -305,41 +340,13 @@ bool SolutionTable::eventFilter(QObject *watched, QEvent *event)
     const auto at = _cellOf(watched);
     if (!at)
         return false;
-    auto *key = static_cast<QKeyEvent *>(event);
     const auto editable = [this](int row, int column) { return row >= 1 && _isEditable(row, column); };
     const int rows = 4; // the header row 0 takes no input
-    const int columns = int(_keys.size());
-    std::optional<CellGrid::Cell> target;
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        const bool backwards = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
-        target = CellGrid::nextTabTarget(rows, columns, editable, *at, backwards);
-        if (!target) {
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                static_cast<QWidget *>(watched)->clearFocus();
-            return true;
-        }
-        break;
-    }
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-        target = CellGrid::nextInColumn(rows, editable, *at, key->key() == Qt::Key_Up);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        target = CellGrid::nextInRow(columns, editable, *at, key->key() == Qt::Key_Left);
-        break;
-    default:
-        return false;
-    }
-    if (!target)
-        return false;
-    QLineEdit *next = cell(target->row, target->column);
-    next->setFocus(Qt::TabFocusReason);
-    if (_area)
-        _area->ensureWidgetVisible(next, 0, 0);
-    return true;
+    return CellGrid::moveByKey(static_cast<QKeyEvent *>(event), static_cast<QWidget *>(watched), rows, int(_keys.size()),
+                               editable, *at, [this](CellGrid::Cell target) {
+                                   QLineEdit *next = cell(target.row, target.column);
+                                   next->setFocus(Qt::TabFocusReason);
+                                   if (_area)
+                                       _area->ensureWidgetVisible(next, 0, 0);
+                               });
 }

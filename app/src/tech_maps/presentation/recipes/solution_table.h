@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QScrollArea;
 
 // Spreadsheet movement over a grid of cells of which some take input. Tab and Enter go down
@@ -28,6 +29,11 @@ std::optional<Cell> nextTabTarget(int rows, int columns, const Editable &editabl
 std::optional<Cell> nextInColumn(int rows, const Editable &editable, Cell from, bool up);
 // Left or right along the same row.
 std::optional<Cell> nextInRow(int columns, const Editable &editable, Cell from, bool left);
+// A key pressed in the cell `from` (`field`): Tab and Enter move as above, the arrows in their
+// direction; `focus` is handed the cell to move to. True when the key was taken: a move, or
+// Tab or Enter with nowhere to go (Enter then leaves the field).
+bool moveByKey(QKeyEvent *key, QWidget *field, int rows, int columns, const Editable &editable, Cell from,
+               const std::function<void(Cell)> &focus);
 
 } // namespace CellGrid
 

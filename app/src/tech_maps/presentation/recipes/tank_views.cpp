@@ -340,39 +340,11 @@ bool TankTable::eventFilter(QObject *watched, QEvent *event)
     }
     if (at.row < 0)
         return false;
-    auto *key = static_cast<QKeyEvent *>(event);
     const auto editable = [](int, int) { return true; };
-    const int rows = int(_fields.size());
-    std::optional<CellGrid::Cell> target;
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        const bool backwards = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
-        target = CellGrid::nextTabTarget(rows, 2, editable, at, backwards);
-        if (!target) {
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                static_cast<QWidget *>(watched)->clearFocus();
-            return true;
-        }
-        break;
-    }
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        target = CellGrid::nextInColumn(rows, editable, at, key->key() == Qt::Key_Up);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        target = CellGrid::nextInRow(2, editable, at, key->key() == Qt::Key_Left);
-        break;
-    default:
-        return false;
-    }
-    if (!target)
-        return false;
-    cell(target->row, target->column)->setFocus(Qt::TabFocusReason);
-    return true;
+    return CellGrid::moveByKey(static_cast<QKeyEvent *>(event), static_cast<QWidget *>(watched), int(_fields.size()), 2,
+                               editable, at, [this](CellGrid::Cell target) {
+                                   cell(target.row, target.column)->setFocus(Qt::TabFocusReason);
+                               });
 }
 
 // --- add buttons ---

@@ -5,31 +5,24 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/line_edit_formatting.h"
 #include "common/widgets/checkbox/custom_switch.h"
-#include "common/widgets/dropdowns/cupertino_picker_dialog.h"
-#include "common/widgets/dropdowns/custom_dropdown.h"
-#include "common/widgets/dropdowns/wheel_picker.h"
+#include "common/widgets/containers/bordered_box.h"
 #include "common/widgets/kit_colors.h"
-#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/typing_focus.h"
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/dialogs/climate_switch_around_the_clock_dialog.h"
+#include "inner_page/climate/presentation/widgets/air_selector_field.h"
+#include "inner_page/climate/presentation/widgets/air_slot_widgets.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/page/warmhouse/indicators/indicator_rows.h"
 #include "platform/async/launch.h"
-#include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPropertyAnimation>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTimer>
@@ -94,109 +87,6 @@ QHBoxLayout *hlayout(QWidget *row)
     return static_cast<QHBoxLayout *>(row->layout());
 }
 
-// A small picture that runs its action on a click.
-class TappableIcon : public QWidget {
-public:
-    TappableIcon(std::function<void()> onTap, QSize size, QWidget *parent)
-        : QWidget(parent)
-        , _onTap(std::move(onTap))
-    {
-        setFixedSize(size);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
-
-// The 34 px red bin of a narrow slot card.
-class DeleteSmallButton : public TappableIcon {
-public:
-    DeleteSmallButton(std::function<void()> onTap, QWidget *parent)
-        : TappableIcon(std::move(onTap), QSize(34, 34), parent)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(KitColors::border, 1));
-        painter.setBrush(KitColors::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        KitIcon{KitIcons::trash, KitColors::destructiveRed}.paint(painter, QRectF(9, 9, 16, 16));
-    }
-};
-
-// The 18 px bin beside a wide slot card: red under the mouse, grey otherwise.
-class DesktopDeleteSlotIcon : public TappableIcon {
-public:
-    DesktopDeleteSlotIcon(std::function<void()> onTap, QWidget *parent)
-        : TappableIcon(std::move(onTap), QSize(18, 18), parent)
-    {
-        setAttribute(Qt::WA_Hover);
-    }
-
-protected:
-    void enterEvent(QEnterEvent *) override
-    {
-        _hovered = true;
-        update();
-    }
-    void leaveEvent(QEvent *) override
-    {
-        _hovered = false;
-        update();
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        KitIcon{KitIcons::trash, _hovered ? KitColors::destructiveRed : KitColors::secondaryText}.paint(painter,
-                                                                                                   QRectF(rect()));
-    }
-
-private:
-    bool _hovered = false;
-};
-
-// The bordered box of a slot's two rows.
-class SlotBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(KitColors::border, 1));
-        painter.setBrush(KitColors::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
-
-// The thin grey line along the left of the wide pulse rows.
-class LeftRule : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(QRect(0, 0, 1, height()), KitColors::border);
-    }
-};
-
 QCoro::Task<> saveAroundTheClock(QPointer<ClimateAirCirculationCard> card, ClimatePageController *controller,
                                  QString zoneId, AutomationZoneAirCirculationModel model)
 {
@@ -206,73 +96,6 @@ QCoro::Task<> saveAroundTheClock(QPointer<ClimateAirCirculationCard> card, Clima
 }
 
 } // namespace
-
-AirSelectorField::AirSelectorField(const QString &label, std::optional<int> width,
-                                   std::function<void(AirSelectorField *)> onTap, QWidget *parent)
-    : QWidget(parent)
-    , _label(label)
-    , _width(width)
-    , _onTap(std::move(onTap))
-    , _animation(new QPropertyAnimation(this, "arrowTurn", this))
-{
-    _animation->setDuration(180);
-    setCursor(Qt::PointingHandCursor);
-    setFixedHeight(34);
-    if (_width)
-        setFixedWidth(*_width);
-    else
-        setFixedWidth(sizeHint().width());
-}
-
-void AirSelectorField::setOpen(bool open)
-{
-    if (_open == open)
-        return;
-    _open = open;
-    _animation->stop();
-    _animation->setStartValue(_turn);
-    _animation->setEndValue(open ? 0.5 : 0.0);
-    _animation->start();
-    update();
-}
-
-void AirSelectorField::setArrowTurn(qreal turn)
-{
-    _turn = turn;
-    update();
-}
-
-QSize AirSelectorField::sizeHint() const
-{
-    const int textWidth = QFontMetrics(KitText::style(KitColors::black, 14, 300).font()).horizontalAdvance(_label);
-    return {_width.value_or(12 + textWidth + 12 + 34), 34};
-}
-
-void AirSelectorField::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(_open ? KitColors::black : KitColors::border, 1));
-    painter.setBrush(KitColors::white);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    const TextStyle style = KitText::style(KitColors::black, 14, 300);
-    painter.setFont(style.font());
-    painter.setPen(KitColors::black);
-    const QRect textRect(12, 0, width() - 12 - 34, height());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(_label, Qt::ElideRight, textRect.width()));
-    painter.save();
-    painter.translate(width() - 18, height() / 2.0);
-    painter.rotate(_turn * 360);
-    KitIcon{KitIcons::chevronDown, KitColors::secondaryText}.paint(painter, QRectF(-6, -6, 12, 12));
-    painter.restore();
-}
-
-void AirSelectorField::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-        _onTap(this);
-}
 
 ClimateAirCirculationCard::ClimateAirCirculationCard(ClimatePageController &controller,
                                                      ClimateAirCirculationCardInputs inputs, QWidget *parent)
@@ -511,7 +334,7 @@ QWidget *ClimateAirCirculationCard::_buildSettingsBlock()
         pulseColumn->addWidget(_buildDurationRow(QStringLiteral("pause_time"), QStringLiteral("pause_time_description"),
                                                  &AirCirculationForm::pause, QStringLiteral("airPause")));
         if (_wide) {
-            auto *ruled = new LeftRule(block);
+            auto *ruled = new AirPulseRule(block);
             auto *ruledLayout = new QHBoxLayout(ruled);
             ruledLayout->setContentsMargins(17, 0, 0, 0);
             pulse->setParent(ruled);
@@ -624,13 +447,13 @@ QWidget *ClimateAirCirculationCard::_buildSlotCard(int index)
                                                KitText::style(KitColors::secondaryText, 14, 300), header));
     hlayout(header)->addStretch(1);
     if (!_wide && deletable) {
-        auto *remove = new DeleteSmallButton([this, index] { _confirmAndRemoveSlot(index); }, header);
+        auto *remove = new AirSlotDeleteButton([this, index] { _confirmAndRemoveSlot(index); }, header);
         remove->setObjectName(QStringLiteral("airSlotDelete") + suffix);
         hlayout(header)->addWidget(remove);
     }
     column->addWidget(header);
 
-    auto *box = new SlotBox(slot);
+    auto *box = new BorderedBox(12, slot);
     auto *rows = new QVBoxLayout(box);
     rows->setContentsMargins(12, 12, 12, 12);
     rows->setSpacing(12);
@@ -648,7 +471,7 @@ QWidget *ClimateAirCirculationCard::_buildSlotCard(int index)
 
     if (_wide) {
         if (deletable) {
-            auto *remove = new DesktopDeleteSlotIcon([this, index] { _confirmAndRemoveSlot(index); }, card);
+            auto *remove = new AirSlotDeleteIcon([this, index] { _confirmAndRemoveSlot(index); }, card);
             remove->setObjectName(QStringLiteral("airSlotDelete") + suffix);
             outer->addWidget(remove, 0, Qt::AlignVCenter);
         }
@@ -792,55 +615,7 @@ void ClimateAirCirculationCard::openSelector(QWidget *field, const QStringList &
                                              std::function<void(bool)> onOpenChanged,
                                              std::function<void(int)> onSelected, int dialogWidth)
 {
-    // A focused field stops counting as focus, so the owner's next model is read.
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
-    if (labels.isEmpty() || !field)
-        return;
-    QPointer<ClimateAirCirculationCard> self(this);
-    const auto setOpen = [self, onOpenChanged](bool open) {
-        if (self && onOpenChanged)
-            onOpenChanged(open);
-    };
-    const auto select = [self, onSelected](int index) {
-        if (self && onSelected)
-            onSelected(index);
-    };
-    const int count = int(labels.size());
-
-    if (CustomSizeSelection::isWidthMoreThen550(*this)) {
-        const int fieldHeight = field->height() > 0 ? field->height() : 34;
-        const int menuHeight = count <= 5 ? count * 36 + 12 : 210;
-        Navigator *navigator = Navigator::instance();
-        QWidget *area = navigator && navigator->view() ? navigator->view() : field->window();
-        const int fieldTop = area->mapFromGlobal(field->mapToGlobal(QPoint(0, 0))).y();
-        const int below = area->height() - (fieldTop + fieldHeight) - 12;
-        const qreal offsetDy = below >= menuHeight + 8 ? 0 : -(menuHeight + fieldHeight + 24);
-        setOpen(true);
-        DropdownOptions options{.dialogWidth = qreal(dialogWidth), .menuOffsetDy = offsetDy,
-                                .onDismissed = [setOpen] { setOpen(false); }};
-        OverlayEntry *menu = buildCustomDropdownDialogBuilder<int>(
-            field, [selectedIndex](const int &i) { return i == selectedIndex; }, [](int i) { return i; }, count,
-            [labels](int i) { return labels.at(i); }, [select](const int &i) { select(i); }, std::move(options));
-        if (!menu)
-            setOpen(false);
-        return;
-    }
-
-    setOpen(true);
-    const auto current = std::make_shared<int>(selectedIndex >= 0 && selectedIndex < count ? selectedIndex : 0);
-    const auto confirmed = std::make_shared<bool>(false);
-    auto *picker = new WheelPicker(labels, *current, [current](int i) { *current = i; });
-    picker->setObjectName(QStringLiteral("airSelectorWheel"));
-    OverlayEntry *sheet = showCustomCupertinoPickerDialog(
-        picker, [confirmed] { *confirmed = true; },
-        [setOpen, select, confirmed, current] {
-            setOpen(false);
-            if (*confirmed)
-                select(*current);
-        });
-    if (!sheet)
-        setOpen(false);
+    openAirSelector(this, field, labels, selectedIndex, std::move(onOpenChanged), std::move(onSelected), dialogWidth);
 }
 
 void ClimateAirCirculationCard::_addSlot()

@@ -16,7 +16,6 @@ class ClimatePageController;
 class CustomSwitch;
 class QLabel;
 class QLineEdit;
-class QPropertyAnimation;
 class QVBoxLayout;
 
 // What the climate page hands to one air-circulation card. A card without a zone has an
@@ -28,36 +27,6 @@ struct ClimateAirCirculationCardInputs {
     std::optional<AutomationZoneAirCirculationModel> model = std::nullopt;
     bool isSaving = false;
     std::function<void(const AutomationZoneAirCirculationModel &)> onChanged = {};
-};
-
-// A white 34 px field with a label and a down arrow; while its menu is open the border is
-// black and the arrow has turned half a turn (in 180 ms). Without a width it is as wide as
-// its label and arrow.
-class AirSelectorField : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(qreal arrowTurn READ arrowTurn WRITE setArrowTurn)
-public:
-    AirSelectorField(const QString &label, std::optional<int> width, std::function<void(AirSelectorField *)> onTap,
-                     QWidget *parent = nullptr);
-
-    QString label() const { return _label; }
-    bool isOpen() const { return _open; }
-    void setOpen(bool open);
-    qreal arrowTurn() const { return _turn; }
-    void setArrowTurn(qreal turn);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    QString _label;
-    std::optional<int> _width;
-    std::function<void(AirSelectorField *)> _onTap;
-    bool _open = false;
-    qreal _turn = 0;
-    QPropertyAnimation *_animation;
 };
 
 // One zone's air circulation: the on/off switch, the algorithm, the pulse and pause
@@ -77,8 +46,7 @@ public:
     const AirCirculationForm &form() const { return _form; }
     bool isWide() const { return _wide; }
 
-    // The list of options a selector offers, shown as a drop-down under (or above) the field
-    // above 550 px and as a wheel otherwise; the wheel's choice counts only when confirmed.
+    // A selector's options as a drop-down or a wheel by the card's width (openAirSelector).
     void openSelector(QWidget *field, const QStringList &labels, int selectedIndex,
                       std::function<void(bool)> onOpenChanged, std::function<void(int)> onSelected,
                       int dialogWidth = 220);

@@ -1,12 +1,9 @@
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 
-#include "common/models/indicator.h"
-#include "common/models/measurement_model.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "inner_page/inner_page_controller.h"
-#include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_log.h"
-#include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_chart_marks.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
@@ -16,32 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-// The parameter keys that map to a chart mark of another name.
-const QHash<QString, QString> &fixedMonitoringChartMarks()
-{
-    static const QHash<QString, QString> map{
-        {QStringLiteral("leaf_temperature_average_c"), QStringLiteral("leaf_surface_temperature")},
-        {QStringLiteral("leaf_humidity_average_percent"), QStringLiteral("leaf_surface_humidity")},
-        {QStringLiteral("precipitation_last_mm"), QStringLiteral("precipitation")},
-        {QStringLiteral("wind_direction_average_degree"), QStringLiteral("wind_direction")},
-    };
-    return map;
-}
-
-// Tried in this order: a longer mark comes before the mark it begins with.
-const QStringList &orderedMonitoringChartMarks()
-{
-    static const QStringList marks{
-        "heating_supply_temperature", "heating_return_temperature", "air_temperature_outside",
-        "radiation_exposure_outside", "air_humidity_outside", "air_velocity_outside", "co2_concentration",
-        "solution_temperature", "substrate_temperature", "substrate_humidity", "radiation_exposure",
-        "atmospheric_pressure", "irrigation_amount", "drainage_amount", "solution_ec", "solution_ph", "substrate_ec",
-        "substrate_ph", "drainage_ec", "drainage_ph", "water_temperature", "irradiance_outside", "illuminance",
-        "irradiance", "air_temperature", "air_humidity", "air_velocity", "wind_direction", "precipitation", "vpd",
-        "dpd", "ppfd"};
-    return marks;
-}
 
 ControllerRegistry &monitoringRegistry()
 {
@@ -644,17 +615,7 @@ void MonitoringTableController::toggleRowSelection(int index)
 
 std::optional<QString> MonitoringTableController::resolveChartMark(const QString &parameterKey)
 {
-    const auto fixed = fixedMonitoringChartMarks().constFind(parameterKey);
-    if (fixed != fixedMonitoringChartMarks().cend())
-        return *fixed;
-    for (const QString &mark : orderedMonitoringChartMarks()) {
-        if (parameterKey == mark || parameterKey.startsWith(mark + u'_'))
-            return mark;
-    }
-    const auto *definition = MonitoringDefinitions::parameterByKey(parameterKey);
-    if (definition && definition->hasChart)
-        return parameterKey;
-    return std::nullopt;
+    return MonitoringChartMarks::markFor(parameterKey);
 }
 
 bool MonitoringTableController::canOpenAutomaticChart(const QString &parameterKey)
@@ -679,105 +640,9 @@ void MonitoringTableController::openAutomaticIndicatorChart(const QString &param
         focusedChartCellKey = key;
         updateView();
     }
-    const auto *definition = MonitoringDefinitions::parameterByKey(parameterKey);
-    QList<SourceType> kinds;
-    if (definition && definition->category == MonitoringDefinitionCategory::externalClimate)
-        kinds = {SourceType::meteo};
-    else if (IndicatorHelper::isFormulaBased(*mark))
-        kinds = {SourceType::calculated};
-    else
-        kinds = {SourceType::sensor};
     if (_inner)
-        _inner->navigation().openMonitoringChartOverlay(QDateTime(day, QTime(0, 0)), *mark, parameterKey, kinds);
-}
-
-// --- stages ---
-
-std::optional<SectionModel> MonitoringTableController::resolveSectionForStageTimeline(const QString &sectionId) const
-{
-    if (const std::optional<SectionModel> selected = selectedSection(); selected && selected->id == sectionId)
-        return selected;
-    if (_inner) {
-        for (const SectionModel &section : _inner->sections.value()) {
-            if (section.id == sectionId)
-                return section;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<StageBarSegment> MonitoringTableController::getStageSegment(const QString &rowKey, const QDate &day) const
-{
-    if (rowKey != monitoring_keys::stageTimeline)
-        return std::nullopt;
-    for (const StageBarSegment &segment : stageSegments.value()) {
-        if (segment.fromDate <= day && day <= segment.toDate)
-            return segment;
-    }
-    return std::nullopt;
-}
-
-bool MonitoringTableController::shouldShowInitialStagePrompt() const
-{
-    const std::optional<SectionModel> section = selectedSection();
-    return section && AllStagesTableController::isAtInitialStage(*section);
-}
-
-void MonitoringTableController::openStageSelectionForSection(const SectionModel &section)
-{
-    clearFocusedPhotoCell();
-    clearFocusedChartCell();
-    if (_innerPage)
-        _innerPage->onTabClick(1);
-    if (monitoringRegistry().isRegistered<InnerHousekindPageController>())
-        monitoringRegistry().find<InnerHousekindPageController>()->toSelectStepPage(section);
-}
-
-AllStagesTableController &MonitoringTableController::resolveAllStagesTableController(double leftColumnWidth,
-                                                                                     bool recreateIfLayoutDiff)
-{
-    ControllerRegistry &registry = monitoringRegistry();
-    if (registry.isRegistered<AllStagesTableController>()) {
-        AllStagesTableController *existing = registry.find<AllStagesTableController>();
-        if (!recreateIfLayoutDiff || existing->leftColumnWidth() == leftColumnWidth)
-            return *existing;
-        registry.remove<AllStagesTableController>();
-    }
-    QList<SectionModel> sections = _inner ? _inner->sections.value() : QList<SectionModel>{};
-    return *registry.put(std::make_unique<AllStagesTableController>(std::move(sections), leftColumnWidth));
-}
-
-QCoro::Task<> MonitoringTableController::showAllStagesTable(double leftColumnWidth)
-{
-    const auto alive = aliveGuard();
-    if (_inner) {
-        auto fetching = _inner->fetchSections();
-        co_await std::move(fetching);
-        if (!alive())
-            co_return;
-    }
-    resolveAllStagesTableController(leftColumnWidth, true);
-    page = MonitoringPage::stagesTable;
-    updateView();
-}
-
-QCoro::Task<> MonitoringTableController::showStageDialogForMonitoringSegment(StageBarSegment segment)
-{
-    if (!table.value())
-        co_return;
-    const std::optional<SectionModel> section = resolveSectionForStageTimeline(table.value()->sectionId);
-    if (!section)
-        co_return;
-    AllStagesTableController &stages = resolveAllStagesTableController();
-    auto showing = stages.showStageDialog(StageTableSectionRow::make(*section, selectedSector.value()), segment);
-    co_await std::move(showing);
-}
-
-void MonitoringTableController::backToMonitoring()
-{
-    monitoringRegistry().remove<AllStagesTableController>();
-    page = MonitoringPage::mainTable;
-    updateView();
+        _inner->navigation().openMonitoringChartOverlay(QDateTime(day, QTime(0, 0)), *mark, parameterKey,
+                                                        MonitoringChartMarks::sourcesFor(parameterKey, *mark));
 }
 
 void MonitoringTableController::showError(const QString &message)

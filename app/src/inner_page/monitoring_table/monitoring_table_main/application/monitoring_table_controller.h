@@ -218,7 +218,7 @@ public:
         return _configuration.updateMonitoringConfiguration(std::move(keyDateKeys), std::move(parameterKeys));
     }
 
-    // --- stages ---
+    // --- stages (monitoring_table_controller_stages.cpp) ---
     // The section a table belongs to: the selected one when the ids match, else the open
     // area's section with that id.
     std::optional<SectionModel> resolveSectionForStageTimeline(const QString &sectionId) const;

@@ -5,6 +5,7 @@
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/checkbox/custom_switch.h"
+#include "common/widgets/containers/bordered_box.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/item_row.h"
@@ -29,26 +30,16 @@
 namespace {
 
 // A white bordered card the rows sit in.
-class SettingsCard : public QWidget {
+class SettingsCard : public BorderedBox {
 public:
     explicit SettingsCard(QWidget *parent)
-        : QWidget(parent)
+        : BorderedBox(12, parent)
     {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 4, 16, 4);
         column->setSpacing(0);
     }
     QVBoxLayout *rows() const { return static_cast<QVBoxLayout *>(layout()); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(KitColors::border, 1));
-        painter.setBrush(KitColors::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
 };
 
 QWidget *settingsRow(const QString &text, QList<QWidget *> buttons, QWidget *parent)

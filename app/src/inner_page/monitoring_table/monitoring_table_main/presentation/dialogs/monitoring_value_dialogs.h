@@ -64,6 +64,7 @@ private:
 
 // All key dates of the table, each on an editing copy of its text: cancelling leaves the
 // header's fields as they were; saving sends every field's text at once.
+// (Its save and saving state read like the value dialog's: two dialogs that save different things.)
 class MonitoringAllDatesContent : public QWidget {
     Q_OBJECT
 public:
