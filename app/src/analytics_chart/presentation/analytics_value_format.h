@@ -10,6 +10,3 @@ QString formatAnalyticsValue(double value);
 // A number of at least two digits ("05").
 QString twoDigitNumber(int value);
 
-// A fixed-point text without its trailing zeros and trailing point ("2.500" → "2.5",
-// "10.000" → "10"); "-0" becomes "0".
-QString withoutTrailingZeros(QString text);

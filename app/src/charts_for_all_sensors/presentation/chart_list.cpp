@@ -1,5 +1,6 @@
 #include "charts_for_all_sensors/presentation/chart_list.h"
 
+#include "charts/data/chart_title.h"
 #include "charts/data/range_model.h"
 #include "charts/widgets/current_index_information.h"
 #include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
@@ -41,13 +42,7 @@
 
 QString ChartListElement::titleOf(const QString &mark)
 {
-    const QString title = IndicatorHelper::getTitle(mark);
-    const QString unit = IndicatorHelper::getSymbolNoSpace(mark);
-    if (unit.isEmpty())
-        return title;
-    if (unit.startsWith(u'(') && unit.endsWith(u')'))
-        return title + u' ' + unit;
-    return title + QStringLiteral(" (") + unit + u')';
+    return ChartTitle::ofIndicator(mark);
 }
 
 ChartListElement::ChartListElement(ChartForAllSensorsPageController &controller, const QString &mark, QSize chartSize,

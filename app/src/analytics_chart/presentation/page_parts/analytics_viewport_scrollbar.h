@@ -48,6 +48,8 @@ public:
 
     QSize sizeHint() const override;
 
+    // The same overrides as HorizontalViewportScrollbar's by Qt's shape alone: this bar shifts a
+    // time window through the controller, that one drives a table's QScrollBar.
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -119,6 +119,11 @@ private:
     void _restartHoldHintTimer();
     void _cancelHintTimer();
     void _clearInteractionState();
+    // No cursor, hint, panel or focused series (the callbacks are the caller's).
+    void _dropCursorAndPanel();
+    // No tap on its way and no mouse drag armed or going.
+    void _dropPointerGesture();
+    void _endMouseDrag();
     void _setValuesOverlayVisible(bool visible);
     void _queueDragPanByPixels(double dx);
     void _flushQueuedDragPan();
@@ -137,6 +142,8 @@ private:
     void _panZoomStart();
     void _panZoomUpdate(double cumulativeScale, QPointF panDelta, QPointF position);
 
+    // The plot's x of a time in the window, clamped to the plot.
+    double _xForTime(const DateTime &time, double plotWidth, double spanMs) const;
     std::optional<AnalyticsStageTransition> _stageTransitionUnderCursor() const;
     std::optional<std::pair<AnalyticsChartPoint, AnalyticsChartSeries>> _manualPointUnderCursor() const;
     void _paintOverlays(QPainter &painter);

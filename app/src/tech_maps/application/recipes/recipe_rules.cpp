@@ -1,5 +1,6 @@
 #include "tech_maps/application/recipes/recipe_rules.h"
 
+#include "common/utils/number_text.h"
 #include "platform/translations/translations.h"
 
 #include <QLocale>
@@ -29,15 +30,7 @@ QString formatNumber(double value)
 {
     if (value == 0.0 || !std::isfinite(value))
         return {};
-    QString text = QString::number(value, 'f', 3);
-    // Trimmed as the analytics chart's withoutTrailingZeros trims (left apart: that file has another owner now).
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
+    return NumberText::withoutTrailingZeros(QString::number(value, 'f', 3));
 }
 
 bool isDilutionCharacter(QChar c)

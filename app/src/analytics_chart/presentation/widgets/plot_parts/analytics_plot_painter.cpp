@@ -2,6 +2,7 @@
 
 #include "analytics_chart/presentation/analytics_value_format.h"
 #include "common/styles/argb_color.h"
+#include "common/utils/number_text.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/polyline_runs.h"
 #include "platform/translations/translations.h"
@@ -141,7 +142,7 @@ QList<double> AnalyticsPlotPainter::buildYTicks(double minY, double maxY)
 
 QString AnalyticsPlotPainter::formatYTick(double value)
 {
-    return withoutTrailingZeros(QString::number(value, 'f', 3));
+    return NumberText::withoutTrailingZeros(QString::number(value, 'f', 3));
 }
 
 QString AnalyticsPlotPainter::monthLabel(int month)
