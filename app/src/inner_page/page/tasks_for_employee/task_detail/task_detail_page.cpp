@@ -8,6 +8,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/fill_background.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
@@ -189,9 +190,6 @@ TaskDetailPage::TaskDetailPage(TaskDetailPageController &controller, QWidget *pa
     columnLayout->setSpacing(0);
     columnLayout->addWidget(appBar);
     columnLayout->addWidget(new TaskDetailReadContent(controller), 1);
-    column->setAutoFillBackground(true);
-    QPalette palette = column->palette();
-    palette.setColor(QPalette::Window, KitColors::white);
-    column->setPalette(palette);
+    fillBackground(column, KitColors::white);
     layout->addWidget(new PageWrapper(column, {.maxWidth = 550, .height = 640}), 1);
 }

@@ -8,6 +8,7 @@
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/fill_background.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -334,10 +335,7 @@ TaskDetailPageLarge::TaskDetailPageLarge(TaskDetailPageController &controller, Q
     , _controller(&controller)
 {
     setObjectName(QStringLiteral("TaskDetailPageLarge"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, KitColors::white);
-    setPalette(palette);
+    fillBackground(this, KitColors::white);
     QPointer<TaskDetailPageController> owner(&controller);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
