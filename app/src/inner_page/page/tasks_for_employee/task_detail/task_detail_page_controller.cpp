@@ -626,6 +626,8 @@ QCoro::Task<> TaskDetailPageController::addDates()
         (void)showAnimatedContainer(false);
         co_return;
     }
+    // Opened as the task editor opens them (AddTaskPageController::openDates), which is being
+    // reworked on its own: one opener for both is left for then.
     if (CustomSizeSelection::isMoreThen550()) {
         TaskSheets::showCalendar(form, true);
         co_return;
