@@ -626,8 +626,8 @@ QCoro::Task<> TaskDetailPageController::addDates()
         (void)showAnimatedContainer(false);
         co_return;
     }
-    // Opened as the task editor opens them (AddTaskPageController::openDates), which is being
-    // reworked on its own: one opener for both is left for then.
+    // Alike to the task editor's openDates only in the opening: here the picker saves the dates of
+    // a stored task itself and a form that cannot be built is told, so each keeps its own.
     if (CustomSizeSelection::isMoreThen550()) {
         TaskSheets::showCalendar(form, true);
         co_return;
