@@ -112,7 +112,7 @@ QWidget *avatarsPage()
 {
     const QString photo = paintedPicture("photo", {120, 160}, QColor(0xFFC871E6u), QColor(0xFFF3AB6Au));
     PickedImageFiles::remember(photo);
-    auto *named = new AvatarWithName({.imageUrl = std::nullopt, .name = "Fernanda de los Santos Oliveira",
+    auto *named = new AvatarWithName({.avatar = {.imageUrl = std::nullopt, .name = "Fernanda de los Santos Oliveira"},
                                       .underlined = true});
     named->setMaximumWidth(180);
     return column({
@@ -126,7 +126,7 @@ QWidget *avatarsPage()
         row({new UserAvatar({.imageUrl = "file://" + photo, .name = "Ana", .size = 48}, 12),
              new UserAvatar({.imageUrl = photo, .name = "Ana", .size = 48, .isSquare = true}, 0)}),
         mediaCaption("Avatar with name"),
-        row({new AvatarWithName({.imageUrl = std::nullopt, .name = "Ana Costa"}), named}),
+        row({new AvatarWithName({.avatar = {.imageUrl = std::nullopt, .name = "Ana Costa"}}), named}),
         mediaCaption("Map logos: the application's, and a company logo that could not be loaded"),
         row({new TechmapAssetsLogo, new TechmapCacheLogo("https://logos.example/none.png")}),
     });

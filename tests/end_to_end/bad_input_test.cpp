@@ -20,7 +20,7 @@
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
-#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_large.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"

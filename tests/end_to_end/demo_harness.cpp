@@ -33,7 +33,7 @@
 #include "common/widgets/dropdowns/dropdown_row.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
-#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_large.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
 #include "login/application/login_page_controller.h"

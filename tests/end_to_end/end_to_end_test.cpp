@@ -63,7 +63,7 @@
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
-#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_large.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"

@@ -22,7 +22,7 @@
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
-#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_large.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_rules.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"

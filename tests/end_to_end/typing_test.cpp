@@ -56,7 +56,7 @@
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
-#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_large.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/indicators/indicator_cards.h"

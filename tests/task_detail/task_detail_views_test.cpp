@@ -27,6 +27,7 @@
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_state_badges.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_large.h"
 #include "inner_page/page/tasks_for_employee/date_picker/calendar_header.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_photo_tile.h"

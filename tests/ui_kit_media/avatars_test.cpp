@@ -218,7 +218,7 @@ private slots:
     void longNameEndsInAnEllipsisAndKeepsTheAvatar()
     {
         const QString name = QString("Maria Fernanda de los Santos ").repeated(4);
-        AvatarWithName row({.imageUrl = std::nullopt, .name = name, .size = 30, .underlined = true});
+        AvatarWithName row({.avatar = {.imageUrl = std::nullopt, .name = name, .size = 30}, .underlined = true});
         row.resize(200, row.sizeHint().height());
         QVERIFY(row.shownName().endsWith(QChar(0x2026)));
         QVERIFY(row.shownName().size() < name.size());

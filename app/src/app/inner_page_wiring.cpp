@@ -2,18 +2,14 @@
 
 #include "add_control_device/device_automatization_settings/device_automatization_hooks.h"
 #include "app/growing_area_settings_wiring.h"
+#include "app/inner_page_chart_wiring.h"
+#include "app/inner_page_registry_wiring.h"
+#include "common/utils/hour_selection.h"
 #include "inner_page/climate/presentation/climate_page.h"
-#include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
-#include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
-#include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
-#include "specific_mark_chart_of_sensors/application/specific_mark_chart_hooks.h"
-#include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
-#include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
 #include "inner_page/page/control/control_page_controller.h"
 #include "inner_page/page/control/control_views.h"
 #include "inner_page/page/equipment/equipment_page.h"
-#include "tech_maps/application/stage_texts.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
@@ -30,17 +26,10 @@
 #include "inner_page/page/techmap/views/techmap_layout.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/indicators/warmhouse_layout.h"
-#include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "app/open_main_menu.h"
-#include "household_registry/household_registry_table/household_registry_table_page_controller.h"
-#include "household_registry/household_registry_table/registry_table_hooks.h"
-#include "household_registry/application/household_registry_page_controller.h"
 #include "household_registry/application/registry_tab_hooks.h"
-#include "household_registry/presentation/household_registry_page.h"
-#include "inner_page/monitoring_table/dialogs/register_data_tab.h"
 #include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_hooks.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
-#include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/monitoring_table/monitoring_table_accessibility.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
 #include "main_menu/application/main_menu_controller.h"
@@ -231,156 +220,6 @@ void installClimateTab(ControllerRegistry &registry)
     }
 }
 
-InnerGrowingAreaPageController *growingAreaPage(ControllerRegistry &registry)
-{
-    // Reading must not create the lazily registered page controller.
-    return registry.isCreated<InnerGrowingAreaPageController>() ? registry.find<InnerGrowingAreaPageController>()
-                                                                  : nullptr;
-}
-
-ChartForAllSensorsPageController *allSensorsCharts(ControllerRegistry &registry)
-{
-    return registry.isRegistered<ChartForAllSensorsPageController>()
-        ? registry.find<ChartForAllSensorsPageController>()
-        : nullptr;
-}
-
-// The charts of all indicators: what they read of the inner page, and the inner page's
-// reloads of them (each only while their controller is registered).
-void installAllSensorsCharts(ControllerRegistry &registry)
-{
-    AllSensorsChartsHooks &charts = AllSensorsChartsHooks::installed();
-    charts.selectedSection = [&registry]() -> std::optional<SectionModel> {
-        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->selectedSection.value() : std::nullopt;
-    };
-    charts.latestMeasurements = [&registry] {
-        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->indicators().lastMeasurementByIndicator.value() : QHash<QString, MeasurementLastItem>();
-    };
-    charts.sensors = [&registry] {
-        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->indicators().sensors.value() : QList<Sensors>();
-    };
-    charts.buildGrowingAreaPicker = [&registry](int width, QWidget *parent) -> QWidget * {
-        InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? new GrowingAreaPicker(*page, width, 36, QMargins(12, 0, 12, 0), parent) : nullptr;
-    };
-    charts.buildSectionSelector = [&registry](QWidget *parent) -> QWidget * {
-        InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? new SectionDropdownField(*page, 36, parent) : nullptr;
-    };
-
-    InnerPageHooks &inner = InnerPageHooks::installed();
-    inner.startAllSensorsChartsReload = [&registry] {
-        if (ChartForAllSensorsPageController *controller = allSensorsCharts(registry))
-            controller->startGrowingAreaReload();
-    };
-    inner.updateAllSensorsCharts = [&registry]() -> QCoro::Task<> {
-        ChartForAllSensorsPageController *controller = allSensorsCharts(registry);
-        if (!controller)
-            return []() -> QCoro::Task<> { co_return; }();
-        controller->updateSensors();
-        return controller->updateChartsFromHousekindSelector();
-    };
-    inner.initialiseAllSensorsCharts = [&registry](const QVariantMap &arguments) {
-        ChartForAllSensorsPageController::initialiseIn(registry, arguments);
-    };
-    inner.buildAllSensorsChartsPage = [&registry](std::function<void()> onBack) -> QWidget * {
-        return new ChartForAllSensorsPage(*ChartForAllSensorsPageController::findOrRegister(registry), true,
-                                          std::move(onBack));
-    };
-}
-
-// The chart of one indicator: what it reads of the inner page, the main menu and the
-// monitoring table, and the inner page's wide overlay that creates and removes it.
-void installSpecificMarkChart(ControllerRegistry &registry)
-{
-    SpecificMarkChartHooks &chart = SpecificMarkChartHooks::installed();
-    chart.currentGrowingArea = [&registry]() -> std::optional<GrowingAreaModel> {
-        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->currentGrowingAreaOrNull() : std::nullopt;
-    };
-    chart.selectedSection = [&registry]() -> std::optional<SectionModel> {
-        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->selectedSection.value() : std::nullopt;
-    };
-    chart.chartSensors = [&registry] {
-        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->indicators().sensors.value() : QList<Sensors>();
-    };
-    chart.navigationChartTag = [&registry] {
-        return growingAreaPage(registry) ? InnerPageChartNavigation::currentNavigationChart() : QString();
-    };
-    chart.isChartOverlayVisible = [&registry] {
-        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page && page->navigation().isChartOverlayVisible.value();
-    };
-    chart.removeChartOverlay = [&registry] {
-        if (InnerGrowingAreaPageController *page = growingAreaPage(registry))
-            page->navigation().removeCustomChartOverlay();
-    };
-    chart.loadSectionSensors = [&registry](QString indicator) -> QCoro::Task<> {
-        InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        if (!page)
-            return []() -> QCoro::Task<> { co_return; }();
-        page->indicators().currentIndicator = indicator;
-        page->indicators().sectionSensors = QList<BackendSensor>();
-        page->indicators().isSectionSensorsLoading = true;
-        return page->indicators().fetchSectionSensorsForCurrentIndicator();
-    };
-    chart.sectionSensors = [&registry] {
-        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->indicators().sectionSensors.value() : QList<BackendSensor>();
-    };
-    chart.isSectionSensorsLoading = [&registry] {
-        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page && page->indicators().isSectionSensorsLoading.value();
-    };
-    chart.sectionSensorsTitleWithUnit = [&registry] {
-        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->indicators().sectionSensorsIndicatorTitleWithUnit() : QString();
-    };
-    chart.growingAreaName = [&registry] {
-        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->currentGrowingAreaNameOrEmpty() : QString();
-    };
-    chart.detachSectionSensor = [&registry](QString sensorId) -> QCoro::Task<bool> {
-        InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        if (!page)
-            return []() -> QCoro::Task<bool> { co_return false; }();
-        return page->indicators().detachSectionSensor(std::move(sensorId));
-    };
-    chart.canManageSensors = [&registry] {
-        const MainMenuController *menu = openMainMenu(registry);
-        return menu && menu->hasAccessToThisFunctionality();
-    };
-    chart.isMonitoringTableRegistered = [&registry] { return registry.isRegistered<MonitoringTableController>(); };
-    chart.clearFocusedChartCell = [&registry](const QString &parameterKey, const QDate &day) {
-        if (registry.isCreated<MonitoringTableController>())
-            registry.find<MonitoringTableController>()->clearFocusedChartCellIfMatches(parameterKey, day);
-    };
-    // The chart's manual-value button opens the table's own dialog for the chart's day.
-    chart.openManualValueDialog = [&registry](QString parameterKey, DateTime day) -> QCoro::Task<bool> {
-        if (!registry.isRegistered<MonitoringTableController>())
-            return []() -> QCoro::Task<bool> { co_return false; }();
-        return MonitoringDialogs::openManualValue(*registry.find<MonitoringTableController>(), parameterKey,
-                                                  day.date(), true);
-    };
-
-    InnerPageHooks &inner = InnerPageHooks::installed();
-    inner.initialiseSpecificChart = [&registry](const QVariantMap &arguments) {
-        SpecificMarkChartPageController::findOrRegister(registry)->initialization(arguments);
-    };
-    inner.removeSpecificChart = [&registry] {
-        if (registry.isRegistered<SpecificMarkChartPageController>())
-            registry.remove<SpecificMarkChartPageController>();
-    };
-    inner.buildSpecificChartPage = [&registry]() -> QWidget * {
-        return new GroupSensorChartPage(*SpecificMarkChartPageController::findOrRegister(registry));
-    };
-}
-
 // The tasks of one day: the employee's second tab, the inner page's hooks into the list and
 // the main menu's ways to a day.
 void installDayTasks(ControllerRegistry &registry)
@@ -452,66 +291,6 @@ void installDayTasks(ControllerRegistry &registry)
     };
 }
 
-// The registry's tab 6 on wide windows (owners only) and what its table reads of the open area.
-void installRegistryTab(ControllerRegistry &registry)
-{
-    const auto areaPage = [&registry]() -> InnerGrowingAreaPageController * {
-        return registry.isRegistered<InnerGrowingAreaPageController>() ? registry.find<InnerGrowingAreaPageController>()
-                                                                         : nullptr;
-    };
-    RegistryTableHooks &hooks = RegistryTableHooks::installed();
-    hooks.currentGrowingAreaId = [areaPage] {
-        const InnerGrowingAreaPageController *page = areaPage();
-        return page && page->currentGrowingAreaModel.value() ? page->currentGrowingAreaModel.value()->id : QString();
-    };
-    hooks.sections = [areaPage] {
-        QList<RegistryTableHooks::Section> sections;
-        if (const InnerGrowingAreaPageController *page = areaPage())
-            for (const SectionModel &section : page->sections.value())
-                sections.append({section.id, section.displayName()});
-        return sections;
-    };
-    hooks.selectedCompany = [&registry]() -> std::optional<CompanyShortBase> {
-        const MainMenuController *menu = openMainMenu(registry);
-        if (!menu || !menu->selectedCompanyRole.value())
-            return std::nullopt;
-        return menu->selectedCompanyRole.value()->companyBase;
-    };
-    hooks.fetchUser = [&registry](QString id) -> QCoro::Task<std::optional<AdditionalUserDataShort>> {
-        if (!registry.isRegistered<AdditionalUserDataCacheController>())
-            co_return std::nullopt;
-        std::optional<QString> wanted = std::move(id);
-        auto pending = registry.find<AdditionalUserDataCacheController>()->fetchUser(std::move(wanted));
-        co_return co_await std::move(pending);
-    };
-    hooks.isRegistryTabShown = [&registry] {
-        return registry.isRegistered<InnerPageController>() && registry.find<InnerPageController>()->tabIndex.value() == 6;
-    };
-    RegistryTabHooks &tab = RegistryTabHooks::installed();
-    tab.indicatorsLoading = [areaPage] {
-        InnerGrowingAreaPageController *page = areaPage();
-        return page ? QBindable<bool>(&page->isIndicatorsLoading) : QBindable<bool>();
-    };
-    tab.currentGrowingAreaName = [areaPage] {
-        const InnerGrowingAreaPageController *page = areaPage();
-        return page && page->currentGrowingAreaModel.value() ? page->currentGrowingAreaModel.value()->name.value_or(QString())
-                                                             : QString();
-    };
-    tab.growingAreas = [&registry] {
-        const MainMenuController *menu = openMainMenu(registry);
-        return menu ? menu->growingAreas.value() : QList<SimpleGrowingAreaModel>();
-    };
-    tab.selectGrowingArea = [areaPage](const SimpleGrowingAreaModel &area) {
-        if (InnerGrowingAreaPageController *page = areaPage())
-            launch(page->updateWarmhouseData(area), QStringLiteral("registry area switch"));
-    };
-    InnerPageTabs::install(InnerPageTabs::Layout::wide, false, 6, [&registry]() -> QWidget * {
-        if (!registry.isRegistered<HouseholdRegistryPageController>())
-            return new QWidget;
-        return new HouseholdRegistryPage(*registry.find<HouseholdRegistryPageController>());
-    });
-}
-
 // Tabs 3 (control) and 4 (equipment) for every role but the employee, and what the device
 // pages read of the open growing area.
 void installAutomationTabs(ControllerRegistry &registry)
@@ -569,86 +348,6 @@ void installMonitoringTableAccessibility()
     QAccessible::installFactory(&monitoringTableAccessible);
 }
 
-// The monitoring stage dialog's registry tab reads the registry from its owner, the registry
-// table's controller (rows added or deleted on the registry tab are there first), else from
-// the registry tab's controller, and updates both.
-static void installRegistryTabAccess(ControllerRegistry &registry)
-{
-    const auto tab = [&registry]() -> HouseholdRegistryPageController * {
-        return registry.isCreated<HouseholdRegistryPageController>() ? registry.find<HouseholdRegistryPageController>()
-                                                                      : nullptr;
-    };
-    const auto table = [&registry]() -> HouseholdRegistryTablePageController * {
-        return registry.isCreated<HouseholdRegistryTablePageController>()
-            ? registry.find<HouseholdRegistryTablePageController>()
-            : nullptr;
-    };
-    RegistryTabAccess &access = RegistryTabAccess::installed();
-    // The tab's registry shares its rows with the table's: both are read with the table's
-    // computed cells recalculated.
-    access.registry = [tab, table]() -> std::optional<RegistryModel> {
-        HouseholdRegistryPageController *page = tab();
-        if (HouseholdRegistryTablePageController *owner = page ? table() : nullptr)
-            owner->finishRecalculation();
-        return page ? page->registry.value() : std::nullopt;
-    };
-    access.tableRegistry = [table]() -> std::optional<RegistryModel> {
-        HouseholdRegistryTablePageController *owner = table();
-        if (owner)
-            owner->finishRecalculation();
-        return owner ? owner->registry.value() : std::nullopt;
-    };
-    access.tableRowNumbers = [table] {
-        HouseholdRegistryTablePageController *owner = table();
-        if (!owner)
-            return RegistryTabAccess::RowNumbers::current;
-        if (owner->isDeletingRow.value())
-            return RegistryTabAccess::RowNumbers::reading;
-        return owner->rowNumbersStale() ? RegistryTabAccess::RowNumbers::stale : RegistryTabAccess::RowNumbers::current;
-    };
-    access.phase = [tab] {
-        HouseholdRegistryPageController *page = tab();
-        switch (page ? page->uiState.value() : RegistryUiState::empty) {
-        case RegistryUiState::empty:
-        case RegistryUiState::notCreated:
-        case RegistryUiState::baseSettings:
-        case RegistryUiState::settings:
-            return RegistryTabAccess::Phase::setup;
-        case RegistryUiState::error:
-            return RegistryTabAccess::Phase::error;
-        default:
-            return RegistryTabAccess::Phase::loading;
-        }
-    };
-    access.errorText = [tab] {
-        HouseholdRegistryPageController *page = tab();
-        return page ? page->errorText.value() : QString();
-    };
-    access.watch = [tab, table](std::function<void()> changed) {
-        std::vector<QPropertyNotifier> notifiers;
-        if (HouseholdRegistryPageController *page = tab()) {
-            notifiers.push_back(page->uiState.addNotifier(changed));
-            notifiers.push_back(page->registry.addNotifier(changed));
-        }
-        if (HouseholdRegistryTablePageController *owner = table()) {
-            notifiers.push_back(owner->registry.addNotifier(changed));
-            // Row edits, additions and deletions between two bindings.
-            notifiers.push_back(owner->rowsRevision.addNotifier(changed));
-            notifiers.push_back(owner->isDeletingRow.addNotifier(changed));
-        }
-        return notifiers;
-    };
-    access.applySavedRegistry = [tab](RegistryModel saved) -> QCoro::Task<> {
-        if (HouseholdRegistryPageController *page = tab())
-            return page->applyExternalRegistryUpdate(std::move(saved));
-        return []() -> QCoro::Task<> { co_return; }();
-    };
-    access.openCreateSettings = [tab] {
-        if (HouseholdRegistryPageController *page = tab())
-            page->openCreateSettings();
-    };
-}
-
 void installInnerPageHooks(ControllerRegistry &registry)
 {
     installRegistryTabAccess(registry);
@@ -689,8 +388,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
     installGrowingAreaSettingsScreens(registry);
     installTechmapTab(registry);
     installClimateTab(registry);
-    installAllSensorsCharts(registry);
-    installSpecificMarkChart(registry);
+    installInnerPageCharts(registry);
     installDayTasks(registry);
     installRegistryTab(registry);
     installAutomationTabs(registry);

@@ -21,3 +21,11 @@ OverlayEntry *showKitDialog(const std::function<DialogFrame *()> &build, bool ba
     };
     return navigator->overlay().show([build] { return static_cast<QWidget *>(build()); }, std::move(options));
 }
+
+OverlayEntry *showClosableKitDialog(const std::function<DialogFrame *(const LayerCloser &close)> &build)
+{
+    const LayerCloser close;
+    OverlayEntry *entry = showKitDialog([build, close] { return build(close); });
+    *close.entry = entry;
+    return entry;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/pop_ups/shows/layer_closer.h"
+
 #include <QColor>
 #include <QString>
 
@@ -15,3 +17,7 @@ class OverlayEntry;
 // after an answer arrives is given a `name` to close by (Navigator::closeLayer).
 OverlayEntry *showKitDialog(const std::function<DialogFrame *()> &build, bool barrierDismissible = true,
                             const QColor &barrierColor = Qt::transparent, const QString &name = {});
+
+// showKitDialog for a dialog whose own buttons close it: `build` is given the closer its
+// actions call, which knows the layer once this returns.
+OverlayEntry *showClosableKitDialog(const std::function<DialogFrame *(const LayerCloser &close)> &build);

@@ -13,11 +13,7 @@ AvatarWithName::AvatarWithName(Options options, QWidget *parent)
     : QWidget(parent)
     , _options(std::move(options))
     , _style(_options.textStyle.value_or(KitText::style(KitColors::black, 14, 300)))
-    , _avatar(new AvatarImage({.imageUrl = _options.imageUrl,
-                               .name = _options.name,
-                               .size = _options.size,
-                               .colorKey = _options.colorKey},
-                              this))
+    , _avatar(new AvatarImage(_options.avatar, this))
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
@@ -25,7 +21,7 @@ AvatarWithName::AvatarWithName(Options options, QWidget *parent)
 QSize AvatarWithName::sizeHint() const
 {
     const QSize avatar = _avatar->sizeHint();
-    const qreal text = KitText::width(_style, _options.name);
+    const qreal text = KitText::width(_style, _options.avatar.name);
     const qreal height = std::max<qreal>(avatar.height(), KitText::lineHeight(_style)) + 2 * verticalPadding();
     return QSize(avatar.width() + gap + int(std::ceil(text)), int(std::ceil(height)));
 }
@@ -43,7 +39,7 @@ QRectF AvatarWithName::nameBox() const
 
 QString AvatarWithName::shownName() const
 {
-    return KitText::metrics(_style).elidedText(_options.name, Qt::ElideRight, nameBox().width());
+    return KitText::metrics(_style).elidedText(_options.avatar.name, Qt::ElideRight, nameBox().width());
 }
 
 void AvatarWithName::resizeEvent(QResizeEvent *)
@@ -55,7 +51,7 @@ void AvatarWithName::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    KitText::drawLine(painter, nameBox(), _style, _options.name, Qt::AlignLeft | Qt::AlignVCenter);
+    KitText::drawLine(painter, nameBox(), _style, _options.avatar.name, Qt::AlignLeft | Qt::AlignVCenter);
     if (!_options.underlined)
         return;
     // Dashes of 5 every 8 along the full width, on the row's last pixel line.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/styles/text_style.h"
+#include "common/widgets/avatars/avatar_image.h"
 
 #include <QColor>
 #include <QString>
@@ -8,22 +9,18 @@
 
 #include <optional>
 
-class AvatarImage;
-
 // A round avatar, a 6-wide gap and the name on one line, cut with an ellipsis when the
 // row gets narrower than its content; optionally with a dashed underline along the row.
 class AvatarWithName : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        std::optional<QString> imageUrl = std::nullopt;
-        QString name = {};
-        qreal size = 30;
+        // The person: their picture, else their initial; the name is also the row's text.
+        AvatarImage::Options avatar = {};
         std::optional<TextStyle> textStyle = std::nullopt;
         bool underlined = false;
         QColor underlineColor{0xFF6865FFu};
         bool dashed = true;
-        std::optional<QString> colorKey = std::nullopt;
     };
 
     explicit AvatarWithName(Options options, QWidget *parent = nullptr);

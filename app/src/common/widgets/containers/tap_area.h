@@ -15,6 +15,8 @@ public:
     bool hasTap() const { return bool(_onTap); }
 
 protected:
+    // A press inside that may still become a tap.
+    bool isPressed() const { return _pressed; }
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

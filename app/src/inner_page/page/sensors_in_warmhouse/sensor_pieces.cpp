@@ -108,14 +108,11 @@ QWidget *skeletonColumn(QWidget *owner, int height, int bottomGap)
 // --- round buttons ---
 
 RoundIconButton::RoundIconButton(Look look, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : TapArea(std::move(onTap), parent)
     , _look(std::move(look))
-    , _onTap(std::move(onTap))
 {
     setFixedSize(_look.diameter, _look.diameter);
-    if (_onTap)
-        setCursor(Qt::PointingHandCursor);
-    else
+    if (!hasTap())
         setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -132,21 +129,6 @@ void RoundIconButton::paintEvent(QPaintEvent *)
         painter.drawEllipse(box);
     const qreal inset = (width() - _look.iconSize) / 2.0;
     KitIcon{_look.icon, QColor()}.paint(painter, QRectF(inset, inset, _look.iconSize, _look.iconSize));
-}
-
-void RoundIconButton::mousePressEvent(QMouseEvent *event)
-{
-    _pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void RoundIconButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool tap = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    _pressed = false;
-    event->accept();
-    if (tap && _onTap)
-        _onTap();
 }
 
 UpdateSmallButton::UpdateSmallButton(std::function<void()> onTap, QWidget *parent)

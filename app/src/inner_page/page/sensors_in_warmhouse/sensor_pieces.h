@@ -19,7 +19,7 @@ class QStackedLayout;
 
 // A round button with one picture in the middle; a tap runs the action. Without an action it
 // is an icon only: no pointing hand, and presses go to its parent.
-class RoundIconButton : public QWidget {
+class RoundIconButton : public TapArea {
     Q_OBJECT
 public:
     struct Look {
@@ -38,13 +38,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     Look _look;
-    std::function<void()> _onTap;
-    bool _pressed = false;
 };
 
 // The reconnect button of a settings row: a lilac circle with the purple arrows.

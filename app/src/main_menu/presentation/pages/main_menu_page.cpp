@@ -6,6 +6,7 @@
 #include "common/widgets/app_bars/zelvane_title.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/page_frames/fill_background.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
 #include "login/application/register_navigation_status.h"
@@ -101,10 +102,7 @@ void MainMenuAppBar::paintEvent(QPaintEvent *)
 MainMenuLayout::MainMenuLayout(MainMenuController &controller, QWidget *parent)
     : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, KitColors::page);
-    setPalette(palette);
+    fillBackground(this, KitColors::page);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

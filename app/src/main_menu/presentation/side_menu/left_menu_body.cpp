@@ -148,6 +148,8 @@ public:
     }
 
 protected:
+    // Drawn like the climate card's small delete button only by chance (the kit's border round a
+    // picture): another tile, free to change on its own.
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -180,6 +182,8 @@ public:
     }
 
 protected:
+    // A release on the card is the tap and the press goes on to the menu below it, which
+    // TapArea would keep: so this stays apart from the like taps of the climate and task forms.
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)

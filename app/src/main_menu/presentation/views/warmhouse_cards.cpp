@@ -66,9 +66,8 @@ void applyCardLayout(QWidget &card, const WarmhouseCardLayout &layout)
 }
 
 TapCard::TapCard(Look look, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : TapArea(std::move(onTap), parent)
     , _look(std::move(look))
-    , _onTap(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -80,7 +79,7 @@ void TapCard::paintEvent(QPaintEvent *)
     QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(_look.border.isValid() ? QPen(_look.border, 1) : Qt::NoPen);
     QColor fill = _look.fill;
-    if (_pressed)
+    if (isPressed())
         fill = fill.darker(104);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, _look.radius, _look.radius);
@@ -88,20 +87,15 @@ void TapCard::paintEvent(QPaintEvent *)
 
 void TapCard::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    _pressed = true;
+    TapArea::mousePressEvent(event);
     update();
 }
 
 void TapCard::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !_pressed)
-        return QWidget::mouseReleaseEvent(event);
-    _pressed = false;
+    // The repaint is asked for first: the tap may take the card away.
     update();
-    if (rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
+    TapArea::mouseReleaseEvent(event);
 }
 
 TaskContainer::TaskContainer(std::function<void()> onTap, QWidget *parent)

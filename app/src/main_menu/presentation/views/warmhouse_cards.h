@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/containers/tap_area.h"
 #include "main_menu/models/warmhouse_card_layout.h"
 
 #include <QColor>
@@ -11,7 +12,7 @@ class ClampedText;
 
 // A rounded box that takes taps over its whole area; the cards of the main menu are built
 // on it.
-class TapCard : public QWidget {
+class TapCard : public TapArea {
     Q_OBJECT
 public:
     struct Look {
@@ -24,13 +25,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A pressed card is drawn a shade darker.
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     Look _look;
-    std::function<void()> _onTap;
-    bool _pressed = false;
 };
 
 // The white chip at the bottom of a growing-area card that opens today's tasks.

@@ -5,7 +5,7 @@
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
-#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_large.h"
 
 namespace TaskSheets {
 

@@ -1,10 +1,7 @@
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
 
 #include "common/widgets/layout_clear.h"
-#include "common/pop_ups/dialog_card.h"
-#include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/shows/layer_closer.h"
-#include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/routes/leave_unopened.h"
 #include "common/utils/routes/route_names.h"
@@ -14,6 +11,7 @@
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/fill_background.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
@@ -22,6 +20,7 @@
 #include "inner_page/page/tasks_for_employee/date_picker/calendar_header.h"
 #include "common/widgets/staff/select_executor_dialog_body.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
+#include "inner_page/page/tasks_for_employee/presentation/task_dialogs.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
@@ -33,6 +32,16 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The picker's page and its content fill white, their parts stacked edge to edge.
+QVBoxLayout *datePickerColumn(QWidget *page)
+{
+    fillBackground(page, KitColors::white);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
 
 QString shownName(const Me &user)
 {
@@ -146,43 +155,27 @@ namespace CalendarDatePickerViews {
 OverlayEntry *showSelectExecutorDialog(CalendarDatePickerPageController &controller)
 {
     QPointer<CalendarDatePickerPageController> owner(&controller);
-    const LayerCloser close;
-    OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
-        DialogFrame::Options options;
-        options.width = 500;
-        options.fillsHeight = false;
-        options.onClose = close;
-        auto *frame = new DialogFrame(options);
-        frame->setObjectName(QStringLiteral("SelectExecutorDialog"));
-        SelectExecutorDialogBody::Actions actions;
-        actions.onMemberTap = [owner](const Me &user) {
+    return TaskDialogs::showExecutorDialog(QStringLiteral("SelectExecutorDialog"), [owner](const LayerCloser &close) {
+        TaskDialogs::ExecutorDialogParts parts;
+        parts.search = owner ? &owner->executorPicker.executorSearchController : nullptr;
+        parts.actions.onMemberTap = [owner](const Me &user) {
             if (owner)
                 owner->selectExecutor(user);
         };
-        actions.onCancel = close;
-        actions.onConfirm = [owner] {
+        parts.actions.onCancel = close;
+        parts.actions.onConfirm = [owner] {
             if (owner)
                 owner->chooseExecutor();
         };
-        actions.cancelText = translate(QStringLiteral("cancel_choose_step_dialog"));
-        actions.confirmText = translate(QStringLiteral("select_amount_of_greenhouses"));
-        auto *body = new SelectExecutorDialogBody(owner ? &owner->executorPicker.executorSearchController : nullptr, std::move(actions));
-        frame->card()->body()->addWidget(body);
-        new ViewEffect(body, [owner, body] {
+        parts.state = [owner]() -> std::optional<SelectExecutorDialogBody::State> {
             if (!owner)
-                return;
-            SelectExecutorDialogBody::State state;
-            for (const Me &user : owner->executorPicker.executorCandidates())
-                state.members.append(RoleCompanyEntry{.type = {}, .user = user, .profile = {}});
-            const std::optional<Me> selected = owner->selectedExecutor.value();
-            state.isSelected = [selected](const Me &user) { return selected && selected->id == user.id; };
-            state.isLoading = owner->executorPicker.isFetchCompanyLoading.value();
-            body->update(state);
-        });
-        return frame;
+                return std::nullopt;
+            SelectExecutorDialogBody::State state = TaskDialogs::executorListOf(owner->executorPicker);
+            state.isSelected = TaskDialogs::ticksOne(owner->selectedExecutor.value());
+            return state;
+        };
+        return parts;
     });
-    *close.entry = entry;
-    return entry;
 }
 
 } // namespace CalendarDatePickerViews
@@ -193,14 +186,8 @@ CalendarDatePickerPageContent::CalendarDatePickerPageContent(CalendarDatePickerP
     , _controller(&controller)
 {
     setObjectName(wide ? QStringLiteral("CalendarDatePickerPageContentLarge") : QStringLiteral("CalendarDatePickerPageContentMobile"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, KitColors::white);
-    setPalette(palette);
+    QVBoxLayout *layout = datePickerColumn(this);
     QPointer<CalendarDatePickerPageController> owner(&controller);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     if (wide) {
         auto *bar = new QWidget;
         bar->setObjectName(QStringLiteral("DatePickerInnerAppBar"));
@@ -257,14 +244,8 @@ CalendarDatePickerPage::CalendarDatePickerPage(CalendarDatePickerPageController 
         leaveUnopened(this, RouteName::calendarDatePickerPage);
         return;
     }
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, KitColors::white);
-    setPalette(palette);
+    QVBoxLayout *layout = datePickerColumn(this);
     QPointer<CalendarDatePickerPageController> owner(&controller);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     auto *title = new OfflineAppBarTitle(translate(QStringLiteral("select_dates")), KitText::style(KitColors::black, 16, 400));
     layout->addWidget(new CustomAppBarWithTitleCalendar(
         [owner] {

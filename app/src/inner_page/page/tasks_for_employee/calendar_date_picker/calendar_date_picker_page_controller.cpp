@@ -101,6 +101,17 @@ T *registeredOrNull()
     return pickerRegistry().isRegistered<T>() ? pickerRegistry().find<T>() : nullptr;
 }
 
+// The picked days saved on the task, under the loading box.
+QCoro::Task<Result<TaskUpdateResult, TaskFailure>> sendPickedDates(TasksRepository tasks, TaskCreate picked)
+{
+    showLoadingContainer();
+    const QString id = *picked.id;
+    auto pending = tasks.updateTask(id, std::move(picked));
+    auto saved = co_await std::move(pending);
+    hideLoadingDialog();
+    co_return saved;
+}
+
 } // namespace
 
 CalendarDatePickerPageController::CalendarDatePickerPageController(std::optional<TaskCreate> taskCreateArg, bool sideSheet,
@@ -286,27 +297,32 @@ void CalendarDatePickerPageController::back(const QVariant &result)
         navigator->closePage(RouteName::calendarDatePickerPage, result);
 }
 
-QCoro::Task<> CalendarDatePickerPageController::confirmDates()
+QCoro::Task<std::optional<TaskCreate>> CalendarDatePickerPageController::startConfirming()
 {
     if (_isConfirming || !_hasTask)
-        co_return;
+        co_return std::nullopt;
     const auto alive = aliveGuard();
     _isConfirming = true;
     co_await persistSelectedExecutor();
     if (!alive())
+        co_return std::nullopt;
+    co_return task.value();
+}
+
+QCoro::Task<> CalendarDatePickerPageController::confirmDates()
+{
+    const auto alive = aliveGuard();
+    auto starting = startConfirming();
+    const std::optional<TaskCreate> result = co_await std::move(starting);
+    if (!result || !alive())
         co_return;
-    const TaskCreate result = task.value();
-    if (!(_saveOnConfirmForMobile && result.id && !result.id->isEmpty() && hasScheduleChanges())) {
+    if (!(_saveOnConfirmForMobile && result->id && !result->id->isEmpty() && hasScheduleChanges())) {
         _isConfirming = false;
-        back(QVariant::fromValue(result));
+        back(QVariant::fromValue(*result));
         co_return;
     }
-    showLoadingContainer();
-    TaskCreate body = result;
-    const TasksRepository tasks = repository();
-    auto pending = tasks.updateTask(*result.id, std::move(body));
-    const auto saved = co_await std::move(pending);
-    hideLoadingDialog();
+    auto sending = sendPickedDates(repository(), *result);
+    const auto saved = co_await std::move(sending);
     if (saved.isSuccess())
         safeSyncUpdatedTask(saved.value());
     if (!alive())
@@ -323,46 +339,39 @@ QCoro::Task<> CalendarDatePickerPageController::confirmDates()
 
 QCoro::Task<> CalendarDatePickerPageController::confirmDatesWeb()
 {
-    if (_isConfirming || !_hasTask)
-        co_return;
     const auto alive = aliveGuard();
-    _isConfirming = true;
-    co_await persistSelectedExecutor();
-    if (!alive())
+    auto starting = startConfirming();
+    const std::optional<TaskCreate> result = co_await std::move(starting);
+    if (!result || !alive())
         co_return;
-    const TaskCreate result = task.value();
     const bool changed = hasScheduleChanges();
     // An open editor follows the picked days whether or not the task exists yet, so that
     // its next save does not send the older schedule.
     if (auto *editor = registeredOrNull<AddTaskPageController>()) {
-        const bool sameTask = !result.id || (editor->taskCreate && editor->taskCreate->id == result.id);
+        const bool sameTask = !result->id || (editor->taskCreate && editor->taskCreate->id == result->id);
         if (sameTask)
-            editor->schedule = result.schedule;
+            editor->schedule = result->schedule;
     }
-    if (!result.id || result.id->isEmpty() || !changed) {
+    if (!result->id || result->id->isEmpty() || !changed) {
         _isConfirming = false;
         back();
         co_return;
     }
     QPointer<TaskDetailPageController> detail = registeredOrNull<TaskDetailPageController>();
     std::optional<QList<TaskDeadline>> detailBefore;
-    if (detail && detail->hasTask() && detail->task.value().id == *result.id) {
+    if (detail && detail->hasTask() && detail->task.value().id == *result->id) {
         detailBefore = detail->task.value().schedule;
-        detail->applyPickedSchedule(result.schedule);
+        detail->applyPickedSchedule(result->schedule);
     }
     back();
-    showLoadingContainer();
-    TaskCreate body = result;
-    const TasksRepository tasks = repository();
-    auto pending = tasks.updateTask(*result.id, std::move(body));
-    const auto saved = co_await std::move(pending);
-    hideLoadingDialog();
+    auto sending = sendPickedDates(repository(), *result);
+    const auto saved = co_await std::move(sending);
     if (saved.isSuccess()) {
         safeSyncUpdatedTask(saved.value());
         (void)showAnimatedContainerWithText(translate(QStringLiteral("dates_changed")));
     } else {
         // The detail shows again what the backend still holds.
-        if (detail && detailBefore && detail->task.value().id == *result.id)
+        if (detail && detailBefore && detail->task.value().id == *result->id)
             detail->applyPickedSchedule(*detailBefore);
         (void)showAnimatedContainer(false);
     }

@@ -81,6 +81,9 @@ protected:
 private:
     QCoro::Task<> initializeSelectedExecutor();
     QCoro::Task<> persistSelectedExecutor();
+    // Both confirmations start so: one at a time, the executor stored first; the picked task,
+    // or nothing when one runs already or the picker went meanwhile.
+    QCoro::Task<std::optional<TaskCreate>> startConfirming();
     Me preferredExecutor() const;
     TasksRepository repository() const;
     static void safeSyncUpdatedTask(const TaskUpdateResult &result);

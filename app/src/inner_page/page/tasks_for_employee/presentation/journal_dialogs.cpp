@@ -1,7 +1,6 @@
 #include "inner_page/page/tasks_for_employee/presentation/journal_dialogs.h"
 
 #include "common/pop_ups/confirmation_dialogs.h"
-#include "common/pop_ups/dialog_card.h"
 #include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/shows/layer_closer.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
@@ -11,11 +10,11 @@
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/presentation/task_dialogs.h"
 #include "common/widgets/staff/select_executor_dialog_body.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"
-#include "platform/state/view_effect.h"
 #include "platform/translations/translations.h"
 
 #include <QApplication>
@@ -30,50 +29,34 @@ template<typename C>
 OverlayEntry *showExecutorFilterDialog(C &journal)
 {
     QPointer<C> owner(&journal);
-    const LayerCloser close;
-    OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
-        DialogFrame::Options options;
-        options.width = 500;
-        options.fillsHeight = false;
-        options.onClose = close;
-        auto *frame = new DialogFrame(options);
-        frame->setObjectName(QStringLiteral("SelectExecutorDialogFilter"));
-        SelectExecutorDialogBody::Actions actions;
-        actions.onMemberTap = [owner](const Me &user) {
+    OverlayEntry *entry = TaskDialogs::showExecutorDialog(QStringLiteral("SelectExecutorDialogFilter"), [owner](const LayerCloser &close) {
+        TaskDialogs::ExecutorDialogParts parts;
+        parts.search = owner ? &owner->executorPicker.executorSearchController : nullptr;
+        parts.actions.onMemberTap = [owner](const Me &user) {
             launch(CustomVibrate::vibrate(), QStringLiteral("vibrate"));
             if (owner)
                 owner->executorPicker.togglePendingExecutor(user);
         };
-        actions.onCancel = [owner, close] {
+        parts.actions.onCancel = [owner, close] {
             if (owner)
                 owner->cancelExecutorSelection();
             close();
         };
-        actions.onConfirm = [owner, close] {
+        parts.actions.onConfirm = [owner, close] {
             if (owner)
                 owner->chooseExecutor();
             close();
         };
-        actions.cancelText = translate(QStringLiteral("cancel_choose_step_dialog"));
-        actions.confirmText = translate(QStringLiteral("select_amount_of_greenhouses"));
-        auto *body = new SelectExecutorDialogBody(owner ? &owner->executorPicker.executorSearchController : nullptr, std::move(actions));
-        frame->card()->body()->addWidget(body);
-        // The list follows the staff, the marks and the search.
-        new ViewEffect(body, [owner, body] {
+        parts.state = [owner]() -> std::optional<SelectExecutorDialogBody::State> {
             if (!owner)
-                return;
-            SelectExecutorDialogBody::State state;
-            const QList<Me> candidates = owner->executorPicker.executorCandidates();
-            for (const Me &user : candidates)
-                state.members.append(RoleCompanyEntry{.type = {}, .user = user, .profile = {}});
+                return std::nullopt;
+            SelectExecutorDialogBody::State state = TaskDialogs::executorListOf(owner->executorPicker);
             const QList<Me> pending = owner->executorPicker.pendingExecutors.value();
             state.isSelected = [pending](const Me &user) { return pending.contains(user); };
-            state.isLoading = owner->executorPicker.isFetchCompanyLoading.value();
-            body->update(state);
-        });
-        return frame;
+            return state;
+        };
+        return parts;
     });
-    *close.entry = entry;
     if (!entry) {
         journal.executorPicker.executorDialogClosed();
         return nullptr;
@@ -160,8 +143,7 @@ OverlayEntry *showExecutorDialog(TaskForDayPageController &dayTasks)
 OverlayEntry *showGenerateDialog(JournalPageController &journal)
 {
     QPointer<JournalPageController> owner(&journal);
-    const LayerCloser close;
-    OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
+    return showClosableKitDialog([owner](const LayerCloser &close) -> DialogFrame * {
         auto *dialog = new PurpleButtonCustomDialog(
             {.onCancel = close,
              .onConfirm =
@@ -182,8 +164,6 @@ OverlayEntry *showGenerateDialog(JournalPageController &journal)
         dialog->setObjectName(QStringLiteral("GenerateTasksFromTechmapDialog"));
         return dialog;
     });
-    *close.entry = entry;
-    return entry;
 }
 
 } // namespace JournalDialogs

@@ -32,8 +32,8 @@ QWidget *journalNoteWidget(JournalPageController &journal, const NoteModel &note
     auto *header = new QHBoxLayout;
     // The author by id: notes carry no user data, and none is looked up for them.
     AvatarWithName::Options author;
-    author.name = note.authorId;
-    author.size = 20;
+    author.avatar.name = note.authorId;
+    author.avatar.size = 20;
     author.textStyle = KitText::style(KitColors::black, 13, 300);
     auto *authorLine = new AvatarWithName(author);
     authorLine->setObjectName(QStringLiteral("noteAuthor"));

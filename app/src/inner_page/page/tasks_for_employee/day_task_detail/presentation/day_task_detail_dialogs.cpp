@@ -1,13 +1,13 @@
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_dialogs.h"
 
 #include "common/pop_ups/confirmation_dialogs.h"
-#include "common/pop_ups/dialog_card.h"
 #include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/shows/layer_closer.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "common/widgets/staff/select_executor_dialog_body.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
+#include "inner_page/page/tasks_for_employee/presentation/task_dialogs.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
@@ -23,8 +23,7 @@ OverlayEntry *showFollowingBusy(DayTaskDetailPageController &controller, const Q
                                 std::function<TwoButtonDialogParams(const LayerCloser &)> params)
 {
     QPointer<DayTaskDetailPageController> owner(&controller);
-    const LayerCloser close;
-    OverlayEntry *entry = showKitDialog([owner, close, name, params]() -> DialogFrame * {
+    return showClosableKitDialog([owner, name, params](const LayerCloser &close) -> DialogFrame * {
         TwoButtonDialogParams given = params(close);
         given.onClose = close;
         auto *dialog = new Dialog(given);
@@ -35,8 +34,6 @@ OverlayEntry *showFollowingBusy(DayTaskDetailPageController &controller, const Q
         });
         return dialog;
     });
-    *close.entry = entry;
-    return entry;
 }
 
 } // namespace
@@ -70,8 +67,7 @@ OverlayEntry *showRescheduleDialog(DayTaskDetailPageController &controller)
 OverlayEntry *showReturnToWorkDialog(DayTaskDetailPageController &controller)
 {
     QPointer<DayTaskDetailPageController> owner(&controller);
-    const LayerCloser close;
-    OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
+    return showClosableKitDialog([owner](const LayerCloser &close) -> DialogFrame * {
         auto *dialog = new PurpleButtonCustomDialog(
             {.onCancel = close,
              .onConfirm =
@@ -90,56 +86,34 @@ OverlayEntry *showReturnToWorkDialog(DayTaskDetailPageController &controller)
         dialog->setObjectName(QStringLiteral("ReturnTaskToWorkDialog"));
         return dialog;
     });
-    *close.entry = entry;
-    return entry;
 }
 
 OverlayEntry *showDeleteDialog(DayTaskDetailPageController &controller, const QString &varietyName)
 {
     QPointer<DayTaskDetailPageController> owner(&controller);
-    return showFollowingBusy<AlertButtonCustomDialog>(
-        controller, QStringLiteral("DeleteDayTaskDialog"), [owner, varietyName](const LayerCloser &close) {
-            return TwoButtonDialogParams{
-                .onCancel =
-                    [owner, close] {
-                        if (owner)
-                            owner->cancelDeleteTaskRequest();
-                        close();
-                    },
-                .onConfirm =
-                    [owner, close] {
-                        if (owner && !owner->buttonLoader.value())
-                            launch(owner->deleteTask(close), QStringLiteral("day task delete date"));
-                    },
-                .cancelLabel = translate(QStringLiteral("cancel_choose_step_dialog")),
-                .confirmLabel = translate(QStringLiteral("delete")),
-                .title = translate(QStringLiteral("delete_task")) + QStringLiteral("?"),
-                .description = translate(QStringLiteral("delete_task_body"), {{QStringLiteral("varietyName"), varietyName}}),
-                .isLoading = owner && owner->buttonLoader.value(),
-                .onClose = {},
-                .cancelLoading = false};
-        });
+    return TaskDialogs::showDeleteTaskDialog(
+        controller, {.objectName = QStringLiteral("DeleteDayTaskDialog"),
+                     .varietyName = varietyName,
+                     .isBusy = [owner] { return owner->buttonLoader.value(); },
+                     .onCancel = [owner] { owner->cancelDeleteTaskRequest(); },
+                     .onDelete = [owner](const LayerCloser &close) {
+                         launch(owner->deleteTask(close), QStringLiteral("day task delete date"));
+                     }});
 }
 
 OverlayEntry *showExecutorPicker(DayTaskDetailPageController &controller, TaskForDayPageController &dayTasks)
 {
     QPointer<DayTaskDetailPageController> owner(&controller);
     QPointer<TaskForDayPageController> list(&dayTasks);
-    const LayerCloser close;
-    OverlayEntry *entry = showKitDialog([owner, list, close]() -> DialogFrame * {
-        DialogFrame::Options options;
-        options.width = 500;
-        options.fillsHeight = false;
-        options.onClose = close;
-        auto *frame = new DialogFrame(options);
-        frame->setObjectName(QStringLiteral("SelectExecutorDialog"));
-        SelectExecutorDialogBody::Actions actions;
-        actions.onMemberTap = [list](const Me &user) {
+    return TaskDialogs::showExecutorDialog(QStringLiteral("SelectExecutorDialog"), [owner, list](const LayerCloser &close) {
+        TaskDialogs::ExecutorDialogParts parts;
+        parts.search = list ? &list->executorPicker.executorSearchController : nullptr;
+        parts.actions.onMemberTap = [list](const Me &user) {
             if (list)
                 list->selectedExecutor = user;
         };
-        actions.onCancel = close;
-        actions.onConfirm = [owner, list, close] {
+        parts.actions.onCancel = close;
+        parts.actions.onConfirm = [owner, list, close] {
             if (!owner || !list || !list->selectedExecutor.value())
                 return;
             const Me chosen = *list->selectedExecutor.value();
@@ -156,26 +130,16 @@ OverlayEntry *showExecutorPicker(DayTaskDetailPageController &controller, TaskFo
                 }(owner, chosen, close),
                 QStringLiteral("day task change executor"));
         };
-        actions.cancelText = translate(QStringLiteral("cancel_choose_step_dialog"));
-        actions.confirmText = translate(QStringLiteral("select_amount_of_greenhouses"));
-        auto *body = new SelectExecutorDialogBody(list ? &list->executorPicker.executorSearchController : nullptr, std::move(actions));
-        frame->card()->body()->addWidget(body);
-        new ViewEffect(body, [owner, list, body] {
+        parts.state = [owner, list]() -> std::optional<SelectExecutorDialogBody::State> {
             if (!list)
-                return;
-            SelectExecutorDialogBody::State state;
-            for (const Me &user : list->executorPicker.executorCandidates())
-                state.members.append(RoleCompanyEntry{.type = {}, .user = user, .profile = {}});
-            const std::optional<Me> selected = list->selectedExecutor.value();
-            state.isSelected = [selected](const Me &user) { return selected && selected->id == user.id; };
-            state.isLoading = list->executorPicker.isFetchCompanyLoading.value();
+                return std::nullopt;
+            SelectExecutorDialogBody::State state = TaskDialogs::executorListOf(list->executorPicker);
+            state.isSelected = TaskDialogs::ticksOne(list->selectedExecutor.value());
             state.isBusy = owner && owner->buttonLoader.value();
-            body->update(state);
-        });
-        return frame;
+            return state;
+        };
+        return parts;
     });
-    *close.entry = entry;
-    return entry;
 }
 
 QString executorName(const DayTaskDetailPageController &controller)

@@ -81,11 +81,8 @@ void AddTaskAuthorWidget::show(const std::optional<AdditionalUserDataShort> &use
     const bool named = user && user->name && !user->name->isEmpty();
     _shownName = named ? *user->name : noAuthorName;
     if (named) {
-        inside->addWidget(new AvatarWithName({.imageUrl = user->avatarUrl,
-                                              .name = *user->name,
-                                              .size = 20,
-                                              .textStyle = KitText::style(KitColors::black, 14, 400),
-                                              .colorKey = user->id},
+        inside->addWidget(new AvatarWithName({.avatar = {.imageUrl = user->avatarUrl, .name = *user->name, .size = 20, .colorKey = user->id},
+                                              .textStyle = KitText::style(KitColors::black, 14, 400)},
                                              _box));
     } else {
         inside->addWidget(new StyledLabel(noAuthorName, KitText::style(KitColors::secondaryText, 14, 400), _box));
