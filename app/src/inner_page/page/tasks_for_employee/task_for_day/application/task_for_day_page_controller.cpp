@@ -164,10 +164,14 @@ void TaskForDayPageController::watchJournal()
 void TaskForDayPageController::onClose()
 {
     cancelActiveTaskRequests(closeReason);
-    for (Toggle &toggle : _toggles) {
-        if (toggle.token)
-            toggle.token->cancel(closeReason);
+    // The ticks on their way go on without the list: each reply reaches the lists open then,
+    // a tick taken back is still sent, and a refusal shows the overlay.
+    for (const std::weak_ptr<DayTaskTickLane> &joined : std::as_const(_tickLanes)) {
+        if (const std::shared_ptr<DayTaskTickLane> lane = joined.lock())
+            lane->handOver();
     }
+    _tickLanes.clear();
+    _ownTickLanes.flushAll();
     _journalTasksWorker = {};
     _journalLoadingWorker = {};
     _sectionsNotifier = {};
@@ -617,74 +621,60 @@ QCoro::Task<> TaskForDayPageController::onCheckboxChanged(bool value, DayTask ro
     if (position < 0)
         co_return;
     const TaskDeadline oldDeadline = before.schedule.at(position);
-    const DateTime now = GrowingAreaTimeConverter::now();
-    const std::optional<DateTime> closedAt = value ? std::optional(now) : std::nullopt;
-    TaskDeadline::Changes deadlineChanges;
-    deadlineChanges.closedAt = closedAt;
-    QList<TaskDeadline> schedule = before.schedule;
-    schedule[position] = oldDeadline.copyWith(deadlineChanges);
-    Task::Changes taskChanges;
-    taskChanges.schedule = schedule;
-    taskChanges.closedAt = DayTaskRules::resolveParentClosedAt(schedule, closedAt, now);
-    const Task optimistic = before.copyWith(taskChanges);
+    const std::optional<DateTime> closedAt = value ? std::optional(GrowingAreaTimeConverter::now()) : std::nullopt;
+    const DayTaskTick tick{before.schedule.at(position), closedAt};
+    const Task optimistic = DayTaskTicks::withTicks(before, {tick});
     row.closedAt() = closedAt;
     replaceTask(optimistic);
     broadcastTaskUpdate(optimistic);
 
-    // One request per deadline at a time: a tick meanwhile only records what is wanted.
-    const QString key = before.id + u'-' + DayTaskRules::deadlineIdentity(oldDeadline);
-    const auto running = _toggles.find(key);
-    if (running != _toggles.end()) {
-        running->wanted = value;
+    std::shared_ptr<DayTaskTickLane> lane = tickLane(before.id);
+    std::optional<DayTaskTickEdit> edit = DayTaskTicks::editFor(*lane, before, tick);
+    if (!edit) {
+        // Taken back to what the request on its way sends: nothing more goes.
+        lane->discard();
         co_return;
     }
-    _toggles.insert(key, Toggle{.confirmed = before, .wanted = std::nullopt, .token = std::nullopt});
-    auto sending = sendToggle(key, before.id, oldDeadline, value);
-    co_await std::move(sending);
+    // A tick while the task's request runs goes after it; the tick that started the run waits
+    // for its reply.
+    if (lane->isBusy()) {
+        lane->editNow(std::move(*edit));
+        co_return;
+    }
+    auto sending = lane->sendNow(std::move(*edit));
+    (void)co_await std::move(sending);
 }
 
-QCoro::Task<> TaskForDayPageController::sendToggle(QString key, QString taskId, TaskDeadline deadline, bool close)
+std::shared_ptr<DayTaskTickLane> TaskForDayPageController::tickLane(const QString &taskId)
 {
-    const auto alive = aliveGuard();
-    for (;;) {
-        CancelToken token;
-        _toggles[key].token = token;
-        const TasksRepository repository(TasksProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(RetryOptions{})));
-        auto pending = close ? repository.closeTask(taskId, DayTaskRules::serializeExistingDeadline(deadline), token)
-                             : repository.openTask(taskId, DayTaskRules::serializeExistingDeadline(deadline), token);
-        const auto result = co_await std::move(pending);
-        if (!alive())
-            co_return;
-        Toggle &toggle = _toggles[key];
-        toggle.token.reset();
-        if (result.isFailure()) {
-            // The backend's last confirmed task comes back; a cancelled request may have
-            // reached it, so a newer wish is not guessed at.
-            const Task confirmed = toggle.confirmed;
-            _toggles.remove(key);
-            replaceTask(confirmed);
-            broadcastTaskUpdate(confirmed);
-            // The tick the user saw did not reach the backend: say so rather than flip back
-            // silently (a request called off as the list closes says nothing).
-            if (result.failure().kind() != TaskFailureKind::requestCancelled)
-                (void)showAnimatedContainer(false);
-            co_return;
-        }
-        const Task reply = result.value();
-        toggle.confirmed = reply;
-        const qsizetype position = deadline.deadline ? DayTaskRules::findRowDeadline(reply, *deadline.deadline, deadline.assigneeId) : -1;
-        const bool replyClosed = position >= 0 && reply.schedule.at(position).closedAt.has_value();
-        if (toggle.wanted && *toggle.wanted != replyClosed && position >= 0) {
-            close = *toggle.wanted;
-            toggle.wanted.reset();
-            deadline = reply.schedule.at(position);
-            continue;
-        }
-        _toggles.remove(key);
-        replaceTask(reply);
-        broadcastTaskUpdate(reply);
-        co_return;
-    }
+    // The journal this list mirrors keeps the lanes: a day list made again joins them.
+    JournalPageController *owner = journal();
+    SaveLanes &lanes = owner ? owner->taskSaveLanes() : _ownTickLanes;
+    const RetryOptions retryOptions = _retryOptions.value_or(RetryOptions{});
+    std::shared_ptr<DayTaskTickLane> lane = lanes.lane<DayTaskTickLane>(
+        DayTaskTicks::laneKey(taskId), [&] { return DayTaskTicks::makeLane(taskId, retryOptions); });
+    _tickLanes.insert(taskId, lane);
+    lane->watch(this, {.answered = [](const DayTaskTickEdit &, const DayTaskTickReply &reply, bool) {
+                           // The tick the user saw did not reach the backend: say so rather
+                           // than flip back silently.
+                           if (DayTaskTicks::isRefusal(reply))
+                               (void)showAnimatedContainer(false);
+                       }});
+    return lane;
+}
+
+int TaskForDayPageController::runningToggles() const
+{
+    return int(std::count_if(_tickLanes.cbegin(), _tickLanes.cend(), [](const std::weak_ptr<DayTaskTickLane> &joined) {
+        const std::shared_ptr<DayTaskTickLane> lane = joined.lock();
+        return lane && lane->isBusy();
+    }));
+}
+
+void TaskForDayPageController::takeTickedTask(const Task &task)
+{
+    replaceTask(task);
+    broadcastTaskUpdate(task);
 }
 
 void TaskForDayPageController::addTask(const Task &task)
