@@ -116,16 +116,13 @@ QCoro::Task<> JournalPageController::toAddTaskPage()
         TaskSheets::showAddTask(this, _inner ? _inner->currentGrowingAreaOrNull() : std::nullopt, sections());
         co_return;
     }
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        co_return;
     const auto alive = aliveGuard();
     const QVariantMap arguments = TaskPageArguments::forNewTask(_inner ? _inner->currentGrowingAreaOrNull() : std::nullopt, sections());
-    auto opening = navigator->toNamed(RouteName::addTaskPage, arguments);
-    const QVariant result = co_await opening;
+    auto opening = TaskPageArguments::taskFromRoute(RouteName::addTaskPage, arguments);
+    const std::optional<Task> task = co_await std::move(opening);
     if (!alive())
         co_return;
-    if (const std::optional<Task> task = TaskPageArguments::taskOf(result))
+    if (task)
         addTask(*task);
 }
 
@@ -144,13 +141,13 @@ QCoro::Task<> JournalPageController::toCalendarDatePickerPage(Task task)
     const TaskCreate editable = task.toCreateObject();
     if (isWide()) {
         TaskSheets::showCalendar(editable);
-    } else if (Navigator *navigator = Navigator::instance()) {
+    } else {
         const auto alive = aliveGuard();
-        auto opening = navigator->toNamed(RouteName::calendarDatePickerPage, TaskPageArguments::forDatePicker(editable));
-        const QVariant result = co_await opening;
+        auto opening = TaskPageArguments::taskFromRoute(RouteName::calendarDatePickerPage, TaskPageArguments::forDatePicker(editable));
+        const std::optional<Task> saved = co_await std::move(opening);
         if (!alive())
             co_return;
-        if (const std::optional<Task> saved = TaskPageArguments::taskOf(result))
+        if (saved)
             updateTask(*saved);
     }
     AnalyticsJournalRepository::send(AnalyticsJournalRepository::specifyDatesEvent);

@@ -360,17 +360,14 @@ QCoro::Task<> TaskForDayPageController::toAddNewTask(QDate day)
         TaskSheets::showAddDayTask(page ? page->currentGrowingAreaOrNull() : std::nullopt, sections(), create);
         co_return;
     }
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        co_return;
     const auto alive = aliveGuard();
     const QVariantMap arguments =
         TaskPageArguments::forNewDayTask(page ? page->currentGrowingAreaOrNull() : std::nullopt, sections(), create);
-    auto opening = navigator->toNamed(RouteName::addTaskPage, arguments);
-    const QVariant result = co_await opening;
+    auto opening = TaskPageArguments::taskFromRoute(RouteName::addTaskPage, arguments);
+    const std::optional<Task> saved = co_await std::move(opening);
     if (!alive())
         co_return;
-    if (const std::optional<Task> saved = TaskPageArguments::taskOf(result))
+    if (saved)
         addTask(*saved);
 }
 
