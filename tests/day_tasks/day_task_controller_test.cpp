@@ -180,9 +180,80 @@ private slots:
             QCOMPARE(deadlineClosed(*day, "t1"), ticks.at(i));
         }
         QVERIFY(first.wait());
+        QTRY_COMPARE(day->runningToggles(), 0);
         QCOMPARE(patches(), requests);
         QCOMPARE(deadlineClosed(*day, "t1"), closed);
-        QCOMPARE(day->runningToggles(), 0);
+    }
+
+    // Ticks made while the tick is on its way, and then the day list closed (the window
+    // narrowed, the journal left): the backend ends holding the last state the user left,
+    // the lists open by then show it, and a refusal that no list shows is told by the overlay.
+    void theLastTickGoesAfterTheListClosed_data()
+    {
+        QTest::addColumn<QList<bool>>("ticks");
+        QTest::addColumn<int>("closeStatus");
+        QTest::addColumn<QString>("closes");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("overlays");
+        const QString day = QStringLiteral("the day list");
+        const QString both = QStringLiteral("the day list and the journal");
+        const QString alone = QStringLiteral("the day list without a journal");
+        const QList<bool> tickUntick{true, false};
+        const QStringList closeOpen{"close", "open"};
+        QTest::newRow("untick during the tick, day list closed") << tickUntick << 200 << day << closeOpen << false << 0;
+        QTest::newRow("untick during the tick, journal left") << tickUntick << 200 << both << closeOpen << false << 0;
+        QTest::newRow("untick during the tick, no journal") << tickUntick << 200 << alone << closeOpen << false << 0;
+        QTest::newRow("tick, untick, tick, day list closed")
+            << QList<bool>{true, false, true} << 200 << day << QStringList{"close"} << true << 0;
+        QTest::newRow("tick refused after the close") << QList<bool>{true} << 500 << day << QStringList{"close"} << false << 1;
+        QTest::newRow("tick refused after the journal left") << QList<bool>{true} << 500 << both << QStringList{"close"} << false << 1;
+        QTest::newRow("tick refused, untick waiting") << tickUntick << 500 << day << closeOpen << false << 1;
+    }
+    void theLastTickGoesAfterTheListClosed()
+    {
+        QFETCH(QList<bool>, ticks);
+        QFETCH(int, closeStatus);
+        QFETCH(QString, closes);
+        QFETCH(QStringList, requests);
+        QFETCH(bool, closed);
+        QFETCH(int, overlays);
+        const QString time = QStringLiteral("2024-05-06T09:00:00Z");
+        _f->backend.backend.on("PATCH", schedulePath("t1", time, "close"),
+                               reply(closeStatus, closeStatus == 200 ? dayTaskJson("t1", {{time, "u1", true}}) : QJsonObject{})
+                                   .delayed(400ms));
+        _f->backend.backend.on("PATCH", schedulePath("t1", time, "open"), reply(200, dayTaskJson("t1", {{time, "u1"}})).delayed(200ms));
+        const Task task = dayTask("t1", {{time, "u1"}});
+        JournalPageController *journal = nullptr;
+        TaskForDayPageController *day = nullptr;
+        if (closes.endsWith("without a journal")) {
+            day = _f->openDayTasks({task});
+        } else {
+            journal = _f->openJournal();
+            runTask(journal->applyRefreshedTasksFromServer({task}));
+            day = _f->openDayTasks();
+        }
+        const Running first(day->onCheckboxChanged(ticks.first(), day->getFilteredTasksForDate(monday).first()));
+        for (qsizetype i = 1; i < ticks.size(); ++i)
+            runTask(day->onCheckboxChanged(ticks.at(i), day->getFilteredTasksForDate(monday).first()));
+        _f->registry().remove<TaskForDayPageController>();
+        _f->day = nullptr;
+        if (closes.endsWith("the journal")) {
+            _f->registry().remove<JournalPageController>();
+            _f->journal = journal = nullptr;
+        }
+        QVERIFY(first.wait());
+        QTRY_COMPARE(patches(), requests);
+        QTRY_COMPARE(_f->resultOverlays(), overlays);
+        if (journal) {
+            // The day list made again shows what the backend holds.
+            auto *again = _f->openDayTasks();
+            QTRY_COMPARE(deadlineClosed(*again, "t1"), closed);
+            QCOMPARE(journal->tasks.value().first().schedule.first().closedAt.has_value(), closed);
+        }
+        // Nothing more goes.
+        QTest::qWait(500);
+        QCOMPARE(patches(), requests);
     }
 
     // Two deadlines of one task on one day: the tapped row's deadline is sent, by the

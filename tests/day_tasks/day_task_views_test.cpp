@@ -403,7 +403,8 @@ private slots:
     }
 
     // A refused tick is undone on screen while the failure overlay says so; a list closed while
-    // the request runs shows nothing. The row and its check box stay the same widgets.
+    // the request runs does not call it off, and its refusal is told by the overlay all the same.
+    // The row and its check box stay the same widgets.
     void refusedTickIsUndoneOnScreen_data()
     {
         QTest::addColumn<QSize>("window");
@@ -429,8 +430,7 @@ private slots:
         if (closeList) {
             delete _content;
             _f->registry().remove<TaskForDayPageController>();
-            QTest::qWait(600);
-            QCOMPARE(_f->resultOverlays(), 0);
+            QTRY_COMPARE(_f->resultOverlays(), 1);
             return;
         }
         QTRY_COMPARE(_f->resultOverlays(), 1);

@@ -305,6 +305,26 @@ private slots:
         QCOMPARE(taskDetail->description.value(), QStringLiteral("Being typed"));
     }
 
+    // A tick or a postponement that the backend refuses after the day-task detail closed is
+    // told by the failure overlay, as a refusal the detail shows would be.
+    void refusalAfterTheCloseIsTold_data()
+    {
+        QTest::addColumn<bool>("postpone");
+        QTest::newRow("tick") << false;
+        QTest::newRow("postponement") << true;
+    }
+    void refusalAfterTheCloseIsTold()
+    {
+        QFETCH(bool, postpone);
+        _f->backend.backend.on(postpone ? "POST" : "PATCH", schedulePath("t1", postpone ? QString() : QStringLiteral("close")),
+                               reply(500, QJsonObject{}).delayed(200ms));
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}})});
+        Running running(postpone ? detail->moveToNextDay() : detail->toggleDone());
+        ControllerRegistry::instance().remove<DayTaskDetailPageController>();
+        QVERIFY(running.wait());
+        QVERIFY(_f->waitUntil([&] { return _f->resultOverlays() == 1; }));
+    }
+
     // A task that no longer has the shown day sends nothing and frees the busy flag.
     void noEntryMeansNoRequest()
     {

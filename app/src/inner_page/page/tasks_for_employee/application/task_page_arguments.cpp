@@ -1,5 +1,7 @@
 #include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
 
+#include "platform/navigation/navigator.h"
+
 namespace TaskPageArguments {
 
 namespace {
@@ -53,6 +55,16 @@ std::optional<Task> taskOf(const QVariant &result)
     if (result.metaType() != QMetaType::fromType<Task>())
         return std::nullopt;
     return result.value<Task>();
+}
+
+QCoro::Task<std::optional<Task>> taskFromRoute(QString route, QVariantMap arguments)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        co_return std::nullopt;
+    auto opening = navigator->toNamed(route, arguments);
+    const QVariant result = co_await opening;
+    co_return taskOf(result);
 }
 
 } // namespace TaskPageArguments

@@ -4,6 +4,7 @@
 #include "common/models/section_model.h"
 #include "common/models/task_model.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QProperty>
 #include <QVariant>
@@ -43,6 +44,9 @@ QVariantMap forDayTask(const DayTask &row);
 QVariantMap forDatePicker(const TaskCreate &task);
 // The task a page returned; none for anything else.
 std::optional<Task> taskOf(const QVariant &result);
+// Opens the named page (the editor, the date picker) and gives the task it handed back; none
+// without a navigator or when the page was left without one.
+QCoro::Task<std::optional<Task>> taskFromRoute(QString route, QVariantMap arguments);
 
 } // namespace TaskPageArguments
 

@@ -206,11 +206,14 @@ QCoro::Task<> DayTaskDetailPageController::toggleDone()
     const auto result = co_await std::move(pending);
     if (!alive()) {
         // Closed meanwhile: the lists take the backend's answer, or go back to the task
-        // they had before the optimistic change.
-        if (result.isSuccess())
+        // they had before the optimistic change, and the overlay tells what the detail can't.
+        if (result.isSuccess()) {
             spreadStoredTask(result.value());
-        else
+        } else {
             broadcastTaskUpdate(before);
+            if (!isCancelled(result.failure()))
+                showFailureLater();
+        }
         co_return;
     }
     if (result.isSuccess()) {
@@ -264,9 +267,12 @@ QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
     auto pending = tasks.rescheduleTaskDeadline(body, deadline, taskId);
     const auto result = co_await std::move(pending);
     if (!alive()) {
-        // Closed meanwhile: the lists still learn what the backend now holds.
+        // Closed meanwhile: the lists still learn what the backend now holds, and a refusal
+        // that no detail shows is told by the overlay.
         if (result.isSuccess())
             spreadStoredTask(result.value());
+        else if (!isCancelled(result.failure()))
+            showFailureLater();
         co_return;
     }
     qCDebug(lcDayTaskDetail).noquote() << "moveToNextDay result"

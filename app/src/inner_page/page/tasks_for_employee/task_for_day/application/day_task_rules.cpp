@@ -95,6 +95,12 @@ std::optional<DateTime> resolveParentClosedAt(const QList<TaskDeadline> &schedul
     return latest ? latest : std::optional<DateTime>(now);
 }
 
+qsizetype indexOfTask(const QList<Task> &list, const QString &id)
+{
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const Task &t) { return t.id == id; });
+    return found == list.cend() ? -1 : found - list.cbegin();
+}
+
 qsizetype findRowDeadline(const Task &task, const DateTime &deadline, const std::optional<QString> &assigneeId)
 {
     for (qsizetype i = 0; i < task.schedule.size(); ++i) {

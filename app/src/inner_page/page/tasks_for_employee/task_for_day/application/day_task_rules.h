@@ -38,6 +38,8 @@ std::optional<DateTime> resolveParentClosedAt(const QList<TaskDeadline> &schedul
 // The deadline of `task` a row stands for: the one of the same time and assignee, else the
 // first of the same day.
 qsizetype findRowDeadline(const Task &task, const DateTime &deadline, const std::optional<QString> &assigneeId);
+// The position of the task with `id` in `list`, or -1.
+qsizetype indexOfTask(const QList<Task> &list, const QString &id);
 
 // The Monday of the week holding `day`.
 QDate mondayOf(const QDate &day);

@@ -6,7 +6,9 @@
 #include "common/models/task_model.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "inner_page/page/tasks_for_employee/application/executor_picker_state.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_ticks.h"
 #include "platform/async/retry.h"
+#include "platform/async/save_lane.h"
 #include "platform/controllers/controller.h"
 #include "platform/http/cancel_token.h"
 
@@ -31,8 +33,9 @@ class JournalPageController;
 // executor choice and the loading state.
 //
 // While the journal is registered the list and the loading flag mirror the journal's, and
-// no task list is requested here (restartTaskTracker aside). A deadline is closed or opened
-// with one request at a time; ticks meanwhile record the wanted state.
+// no task list is requested here (restartTaskTracker aside). The ticks of a task go one request
+// at a time by its save lane (day_task_ticks.h), which the journal keeps: a tick taken back
+// while the tick is on its way is sent after it, also when this list closes meanwhile.
 class TaskForDayPageController : public Controller {
     Q_OBJECT
 public:
@@ -123,8 +126,11 @@ public:
     void updateTask(const Task &task);
     // A task deleted elsewhere leaves the day.
     void removeTask(const QString &taskId);
-    // Close and open requests of one deadline still running.
-    int runningToggles() const { return int(_toggles.size()); }
+    // A tick's reply came (also after the list that made it closed): the task takes its
+    // place here and in the journal.
+    void takeTickedTask(const Task &task);
+    // Tasks whose ticks from this list are still on their way.
+    int runningToggles() const;
 
     // --- navigation ---
     TaskCreate prepareNewTask(const QDate &day) const;
@@ -133,12 +139,6 @@ public:
     void closeTaskForDayPage();
 
 private:
-    struct Toggle {
-        Task confirmed;                // the task as the backend last confirmed it
-        std::optional<bool> wanted;    // a tick made while the request ran
-        std::optional<CancelToken> token;
-    };
-
     InnerGrowingAreaPageController *inner() const;
     JournalPageController *journal() const;
     void updateFilteredTasks();
@@ -150,7 +150,7 @@ private:
     void clearAllFilters();
     void refreshLoadingFlag();
     void watchJournal();
-    QCoro::Task<> sendToggle(QString key, QString taskId, TaskDeadline deadline, bool close);
+    std::shared_ptr<DayTaskTickLane> tickLane(const QString &taskId);
 
     std::optional<RetryOptions> _retryOptions;
     std::optional<CancelToken> _tasksRequestToken;
@@ -169,7 +169,9 @@ private:
     mutable quint64 _rowsSerial = 0;
     // Where each day's deadlines stand in filteredTasks (task, deadline), in its order.
     mutable std::optional<QHash<QDate, QList<std::pair<qsizetype, qsizetype>>>> _deadlinesOfDays;
-    QHash<QString, Toggle> _toggles;
+    // The tick lanes this list used, by task; the journal keeps them (or `_ownTickLanes`).
+    QHash<QString, std::weak_ptr<DayTaskTickLane>> _tickLanes;
+    SaveLanes _ownTickLanes;
     QPointer<JournalPageController> _journal;
     QPropertyNotifier _journalTasksWorker;
     QPropertyNotifier _journalLoadingWorker;
