@@ -1296,7 +1296,7 @@ private slots:
         else
             launch(datesDialog->save(), u"all dates"_qs);
         QTRY_COMPARE(backend().requestsTo("POST", path).size(), 1);
-        QTest::keyClicks(field, u"9"_qs);
+        QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), sent);
         QVERIFY(!field->isEnabled());
         if (status == 200) {
