@@ -63,6 +63,35 @@ class TaskEditorControllerTest : public QObject {
                          .onResult = [&results](const QVariantMap &r) { results.append(r); }});
     }
 
+    // The template sheet closed while its save is held: stage st1 holds tp1 ("Tie up"); "Tie"
+    // is typed and sent, its reply held 600 ms (the next save's `secondAfter`), the row's text
+    // typed meanwhile (none: nothing), and the sheet closed.
+    static void typedDuringTheHeldSaveRows()
+    {
+        QTest::addColumn<QString>("typedMeanwhile");
+        QTest::newRow("closed during the save") << QString();
+        QTest::newRow("typed during the save, then closed") << QStringLiteral("Tie it well");
+    }
+    static TechmapModel tieUpMap()
+    {
+        return techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
+    }
+    void holdTheFirstTieSave(std::chrono::milliseconds secondAfter)
+    {
+        backend().on("PUT", templatesRoot + "/tp1",
+                     QList<FakeReply>{reply(200, templateJson("tp1", "st1", "Tie")).delayed(600ms),
+                                      reply(200, templateJson("tp1", "st1", "Tie it well")).delayed(secondAfter)});
+    }
+    void closeDuringTheHeldSave(AddTaskPageController *editor, ManualClock &clock, const QString &typedMeanwhile)
+    {
+        editor->description = QStringLiteral("Tie");
+        clock.advance(800ms);
+        QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 1);
+        if (!typedMeanwhile.isEmpty())
+            editor->description = typedMeanwhile;
+        _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+    }
+
 private slots:
     void init() { _f = std::make_unique<TaskEditorFixture>(); }
     void cleanup() { _f.reset(); }
@@ -696,29 +725,18 @@ private slots:
 
     // The sheet closed while its save runs: the reply still reaches the map editor, and what
     // was typed meanwhile is sent after it, once, and reaches the map editor too.
-    void closedDuringTheSaveEveryEditReachesTheMapEditor_data()
-    {
-        QTest::addColumn<QString>("typedMeanwhile");
-        QTest::newRow("closed during the save") << QString();
-        QTest::newRow("typed during the save, then closed") << QStringLiteral("Tie it well");
-    }
+    void closedDuringTheSaveEveryEditReachesTheMapEditor_data() { typedDuringTheHeldSaveRows(); }
     void closedDuringTheSaveEveryEditReachesTheMapEditor()
     {
         QFETCH(QString, typedMeanwhile);
-        const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
-        backend().on("PUT", templatesRoot + "/tp1",
-                     QList<FakeReply>{reply(200, templateJson("tp1", "st1", "Tie")).delayed(600ms),
-                                      reply(200, templateJson("tp1", "st1", "Tie it well"))});
+        const TechmapModel map = tieUpMap();
+        holdTheFirstTieSave(0ms);
         QList<QVariantMap> results;
         ManualClock clock;
         Clock::setInstance(&clock);
-        auto *editor = openTemplateSheet(map, results);
-        editor->description = QStringLiteral("Tie");
-        clock.advance(800ms);
-        QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 1);
-        if (!typedMeanwhile.isEmpty())
-            editor->description = typedMeanwhile;
-        _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+        closeDuringTheHeldSave(openTemplateSheet(map, results), clock, typedMeanwhile);
+        if (QTest::currentTestFailed())
+            return;
         const QString last = typedMeanwhile.isEmpty() ? QStringLiteral("Tie") : typedMeanwhile;
         const int saves = typedMeanwhile.isEmpty() ? 1 : 2;
         QTRY_COMPARE(results.size(), saves);
@@ -734,19 +752,12 @@ private slots:
     // new sheet starts from the template the map editor still lists, shares the map editor's
     // lane and shows the backend's texts once the last save is answered, sending nothing of
     // its own.
-    void reopenedDuringTheSaveShowsWhatTheBackendHolds_data()
-    {
-        QTest::addColumn<QString>("typedMeanwhile");
-        QTest::newRow("closed during the save") << QString();
-        QTest::newRow("typed during the save, then closed") << QStringLiteral("Tie it well");
-    }
+    void reopenedDuringTheSaveShowsWhatTheBackendHolds_data() { typedDuringTheHeldSaveRows(); }
     void reopenedDuringTheSaveShowsWhatTheBackendHolds()
     {
         QFETCH(QString, typedMeanwhile);
-        const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
-        backend().on("PUT", templatesRoot + "/tp1",
-                     QList<FakeReply>{reply(200, templateJson("tp1", "st1", "Tie")).delayed(600ms),
-                                      reply(200, templateJson("tp1", "st1", "Tie it well")).delayed(300ms)});
+        const TechmapModel map = tieUpMap();
+        holdTheFirstTieSave(300ms);
         const auto lanes = std::make_shared<SaveLanes>();
         const StageModel stage = map.stages->first();
         const auto openSheet = [&] {
@@ -757,13 +768,9 @@ private slots:
         };
         ManualClock clock;
         Clock::setInstance(&clock);
-        auto *editor = openSheet();
-        editor->description = QStringLiteral("Tie");
-        clock.advance(800ms);
-        QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 1);
-        if (!typedMeanwhile.isEmpty())
-            editor->description = typedMeanwhile;
-        _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+        closeDuringTheHeldSave(openSheet(), clock, typedMeanwhile);
+        if (QTest::currentTestFailed())
+            return;
         auto *reopened = openSheet();
         QCOMPARE(reopened->description.value(), QStringLiteral("Tie up"));
         const QString last = typedMeanwhile.isEmpty() ? QStringLiteral("Tie") : typedMeanwhile;

@@ -2,6 +2,7 @@
 
 #include "common/pop_ups/custom_dialog_header_text.h"
 #include "common/utils/translation_lookup.h"
+#include "common/widgets/text/styled_label.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/main_menu_log.h"
 #include "main_menu/models/role_company.h"
