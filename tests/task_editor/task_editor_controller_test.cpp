@@ -65,31 +65,35 @@ class TaskEditorControllerTest : public QObject {
 
     // The template sheet closed while its save is held: stage st1 holds tp1 ("Tie up"); "Tie"
     // is typed and sent, its reply held 600 ms (the next save's `secondAfter`), the row's text
-    // typed meanwhile (none: nothing), and the sheet closed.
+    // typed meanwhile (none: nothing), and the sheet closed. A save that was not sent fails
+    // the case where it waits for it.
     static void typedDuringTheHeldSaveRows()
     {
         QTest::addColumn<QString>("typedMeanwhile");
         QTest::newRow("closed during the save") << QString();
         QTest::newRow("typed during the save, then closed") << QStringLiteral("Tie it well");
     }
-    static TechmapModel tieUpMap()
-    {
-        return techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
-    }
-    void holdTheFirstTieSave(std::chrono::milliseconds secondAfter)
+    TechmapModel tieUpMapWithItsFirstSaveHeld(std::chrono::milliseconds secondAfter)
     {
         backend().on("PUT", templatesRoot + "/tp1",
                      QList<FakeReply>{reply(200, templateJson("tp1", "st1", "Tie")).delayed(600ms),
                                       reply(200, templateJson("tp1", "st1", "Tie it well")).delayed(secondAfter)});
+        return techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
     }
-    void closeDuringTheHeldSave(AddTaskPageController *editor, ManualClock &clock, const QString &typedMeanwhile)
+    // What the backend ends holding, and in how many saves.
+    struct HeldSaveEnd {
+        QString last;
+        int saves = 1;
+    };
+    HeldSaveEnd closeDuringTheHeldSave(AddTaskPageController *editor, ManualClock &clock, const QString &typedMeanwhile)
     {
         editor->description = QStringLiteral("Tie");
         clock.advance(800ms);
-        QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 1);
+        [&] { QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 1); }();
         if (!typedMeanwhile.isEmpty())
             editor->description = typedMeanwhile;
         _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+        return typedMeanwhile.isEmpty() ? HeldSaveEnd{QStringLiteral("Tie"), 1} : HeldSaveEnd{typedMeanwhile, 2};
     }
 
 private slots:
@@ -729,16 +733,11 @@ private slots:
     void closedDuringTheSaveEveryEditReachesTheMapEditor()
     {
         QFETCH(QString, typedMeanwhile);
-        const TechmapModel map = tieUpMap();
-        holdTheFirstTieSave(0ms);
+        const TechmapModel map = tieUpMapWithItsFirstSaveHeld(0ms);
         QList<QVariantMap> results;
         ManualClock clock;
         Clock::setInstance(&clock);
-        closeDuringTheHeldSave(openTemplateSheet(map, results), clock, typedMeanwhile);
-        if (QTest::currentTestFailed())
-            return;
-        const QString last = typedMeanwhile.isEmpty() ? QStringLiteral("Tie") : typedMeanwhile;
-        const int saves = typedMeanwhile.isEmpty() ? 1 : 2;
+        const auto [last, saves] = closeDuringTheHeldSave(openTemplateSheet(map, results), clock, typedMeanwhile);
         QTRY_COMPARE(results.size(), saves);
         QCOMPARE(results.last().value("taskTemplate").value<TaskTemplateModel>().description, last);
         widget_helpers::settle();
@@ -756,8 +755,7 @@ private slots:
     void reopenedDuringTheSaveShowsWhatTheBackendHolds()
     {
         QFETCH(QString, typedMeanwhile);
-        const TechmapModel map = tieUpMap();
-        holdTheFirstTieSave(300ms);
+        const TechmapModel map = tieUpMapWithItsFirstSaveHeld(300ms);
         const auto lanes = std::make_shared<SaveLanes>();
         const StageModel stage = map.stages->first();
         const auto openSheet = [&] {
@@ -768,13 +766,9 @@ private slots:
         };
         ManualClock clock;
         Clock::setInstance(&clock);
-        closeDuringTheHeldSave(openSheet(), clock, typedMeanwhile);
-        if (QTest::currentTestFailed())
-            return;
+        const auto [last, saves] = closeDuringTheHeldSave(openSheet(), clock, typedMeanwhile);
         auto *reopened = openSheet();
         QCOMPARE(reopened->description.value(), QStringLiteral("Tie up"));
-        const QString last = typedMeanwhile.isEmpty() ? QStringLiteral("Tie") : typedMeanwhile;
-        const int saves = typedMeanwhile.isEmpty() ? 1 : 2;
         QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), saves);
         QTRY_COMPARE(reopened->description.value(), last);
         QTRY_VERIFY(!lanes->isBusy());
