@@ -610,10 +610,7 @@ private slots:
         QList<QVariantMap> results;
         ManualClock clock;
         Clock::setInstance(&clock);
-        auto *editor = _f->open({.source = AddTaskSource::editFromTechmapPage,
-                                 .taskCreate = map.stages->first().taskTemplates.first().toTaskCreate(GrowingAreaTarget{"a1"}),
-                                 .techmap = map, .stage = map.stages->first(), .sideSheet = true,
-                                 .onResult = [&results](const QVariantMap &r) { results.append(r); }});
+        auto *editor = openTemplateSheet(map, results);
         editor->selectStage(SimpleStage::fromStageModel(map.stages->at(1)));
         clock.advance(800ms);
         QTRY_COMPARE(results.size(), 1);
@@ -715,10 +712,7 @@ private slots:
         QList<QVariantMap> results;
         ManualClock clock;
         Clock::setInstance(&clock);
-        auto *editor = _f->open({.source = AddTaskSource::editFromTechmapPage,
-                                 .taskCreate = map.stages->first().taskTemplates.first().toTaskCreate(GrowingAreaTarget{"a1"}),
-                                 .techmap = map, .stage = map.stages->first(), .sideSheet = true,
-                                 .onResult = [&results](const QVariantMap &r) { results.append(r); }});
+        auto *editor = openTemplateSheet(map, results);
         editor->description = QStringLiteral("Tie");
         clock.advance(300ms);
         _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
@@ -936,10 +930,7 @@ private slots:
         const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
         backend().on("DELETE", templatesRoot + "/tp1", FakeReply{.status = status});
         QList<QVariantMap> results;
-        auto *editor = _f->open({.source = AddTaskSource::editFromTechmapPage,
-                                 .taskCreate = map.stages->first().taskTemplates.first().toTaskCreate(GrowingAreaTarget{"a1"}),
-                                 .techmap = map, .stage = map.stages->first(), .sideSheet = true,
-                                 .onResult = [&results](const QVariantMap &r) { results.append(r); }});
+        auto *editor = openTemplateSheet(map, results);
         QCOMPARE(editor->deleteTargetName(), QStringLiteral("North Greenhouse"));
         runTask(editor->deleteTask());
         QCOMPARE(editor->isClosing(), status == 204);
