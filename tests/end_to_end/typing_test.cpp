@@ -1201,6 +1201,55 @@ private slots:
         _driven.append(QStringLiteral("a tick in the tasks of one day at %1 x %2").arg(wideWindow.width()).arg(wideWindow.height()));
     }
 
+    // A new task from the journal, saved with its button while the backend holds the reply: what
+    // a person types meanwhile does not go into the form (it is drawn busy), so the editor closes
+    // with the text it sent, which the journal lists and the backend holds once.
+    void typingDuringAButtonSaveGoesNowhereAndTheSentTextStays()
+    {
+        _app->window.resize(wideWindow);
+        widget_helpers::settle();
+        JournalPageController *journal = _session->openJournal(QStringLiteral("North Greenhouse"));
+        QVERIFY(journal);
+        launch(journal->toAddTaskPage(), QStringLiteral("open the task editor"));
+        AddTaskPageContent *page = nullptr;
+        QTextEdit *description = nullptr;
+        const auto reached = [&] {
+            page = shown<AddTaskPageContent>(_app->window);
+            auto *field = page ? page->findChild<QWidget *>(QStringLiteral("descriptionField")) : nullptr;
+            description = field ? field->findChild<QTextEdit *>() : nullptr;
+            return description && page->saveButton() && page->saveButton()->isVisible();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(reached(), slow);
+        const QPointer<QWidget> editor = page;
+        _app->window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&_app->window));
+        clickInto(description);
+        QTRY_VERIFY_WITH_TIMEOUT(description->hasFocus(), slow);
+        const QString sent = QStringLiteral("Check the drip line after the storm");
+        typeKeys(_app->window, sent);
+        QCOMPARE(editorText(description), sent);
+
+        const QString path = QStringLiteral("/farm/api/v1/tasks");
+        const int sentBefore = _backend->requestsLogged("POST", path);
+        FaultControl faults(*_backend);
+        QVERIFY(faults.place({.method = "POST", .path = path, .fault = QStringLiteral("delay"), .delayMs = heldReplyMs, .count = 1}));
+        clickOn(page->saveButton());
+        QTRY_COMPARE_WITH_TIMEOUT(_backend->requestsLogged("POST", path), sentBefore + 1, slow);
+        clickInto(description);
+        typeKeys(_app->window, QStringLiteral(" twice"));
+        QVERIFY2(editor, "the editor went while its save was held");
+        QCOMPARE(editorText(description), sent);
+
+        QTRY_VERIFY2_WITH_TIMEOUT(!editor || !editor->isVisible(), "the editor did not close", slow);
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(journal->tasks.value().cbegin(), journal->tasks.value().cend(),
+                                             [&sent](const Task &task) { return task.description == sent; }),
+                                 slow);
+        QCOMPARE(_backend->recordsHolding({asJsonText(sent)}), 1);
+        QCOMPARE(_backend->recordsHolding({asJsonText(sent + QStringLiteral(" twice"))}), 0);
+        QCOMPARE(_backend->requestsLogged("POST", path), sentBefore + 1);
+        _driven.append(QStringLiteral("a new task typed during its held Save"));
+    }
+
     // Each tab of the inner page, opened wide and then narrowed: what the wide layout opened
     // over the page (a first-visit tooltip, a guide) goes with it, and the narrow page starts
     // with a bar whose back arrow leaves the inner page.

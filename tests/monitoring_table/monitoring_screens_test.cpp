@@ -1250,6 +1250,65 @@ private slots:
         QCOMPARE(texts, (QStringList{u"03.02.2025"_qs, u"01.02.2025"_qs, u"02.02.2025"_qs}));
     }
 
+    // The dialogs that close once saved take no typing while their save runs: what they close
+    // with is what was sent. The field typed in before has the focus again once a refused save
+    // gives the dialog back.
+    void aDialogThatClosesOnceSavedTakesNoTypingMeanwhile_data()
+    {
+        QTest::addColumn<bool>("photos");
+        QTest::addColumn<int>("status");
+        QTest::newRow("all key dates") << false << 200;
+        QTest::newRow("all key dates refused") << false << 500;
+        QTest::newRow("cell photo's comment") << true << 200;
+        QTest::newRow("cell photo's comment refused") << true << 500;
+    }
+    void aDialogThatClosesOnceSavedTakesNoTypingMeanwhile()
+    {
+        QFETCH(bool, photos);
+        QFETCH(int, status);
+        startWithWeek({leafLength}, {{leafLength, QJsonArray{entry("2025-03-04", "5", {{"comment", "spots"}})}}},
+                      {{"sowing_date", "2025-02-01"}});
+        const QString path = photos ? valuePath(leafLength, u"2025-03-04"_qs) + u"/images"_qs : tablePath + u"/key-dates/sowing_date"_qs;
+        backend().on("POST", path,
+                     FakeReply::json(status, status == 200 ? table(u"2025-03-03"_qs, u"2025-03-10"_qs, {leafLength}) : QJsonObject{})
+                         .delayed(400ms));
+        QWidget window;
+        MonitoringPhotoDialogContent *photoDialog = nullptr;
+        MonitoringAllDatesContent *datesDialog = nullptr;
+        QLineEdit *field = nullptr;
+        if (photos) {
+            photoDialog = new MonitoringPhotoDialogContent(*_monitoring, leafLength, monday.addDays(1), {}, &window);
+            field = photoDialog->commentField();
+        } else {
+            datesDialog = new MonitoringAllDatesContent(*_monitoring, 1280, &window);
+            field = datesDialog->fields().first();
+        }
+        QWidget *dialog = photos ? static_cast<QWidget *>(photoDialog) : datesDialog;
+        QSignalSpy finished(dialog, SIGNAL(finished(bool)));
+        widget_helpers::showOffscreen(window, QSize(800, 600));
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        const QString sent = photos ? u"rust"_qs : u"05.02.2025"_qs;
+        field->setText(sent);
+
+        if (photos)
+            launch(photoDialog->save(), u"photo entry"_qs);
+        else
+            launch(datesDialog->save(), u"all dates"_qs);
+        QTRY_COMPARE(backend().requestsTo("POST", path).size(), 1);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), sent);
+        QVERIFY(!field->isEnabled());
+        if (status == 200) {
+            QTRY_COMPARE(finished.size(), 1);
+            QCOMPARE(field->text(), sent);
+            return;
+        }
+        QTRY_VERIFY(field->isEnabled());
+        QVERIFY(field->hasFocus());
+        QCOMPARE(finished.size(), 0);
+    }
+
     // --- photos ---
 
     void photoDialog()

@@ -63,6 +63,39 @@ class TaskEditorControllerTest : public QObject {
                          .onResult = [&results](const QVariantMap &r) { results.append(r); }});
     }
 
+    // The template sheet closed while its save is held: stage st1 holds tp1 ("Tie up"); "Tie"
+    // is typed and sent, its reply held 600 ms (the next save's `secondAfter`), the row's text
+    // typed meanwhile (none: nothing), and the sheet closed. A save that was not sent fails
+    // the case where it waits for it.
+    static void typedDuringTheHeldSaveRows()
+    {
+        QTest::addColumn<QString>("typedMeanwhile");
+        QTest::newRow("closed during the save") << QString();
+        QTest::newRow("typed during the save, then closed") << QStringLiteral("Tie it well");
+    }
+    TechmapModel tieUpMapWithItsFirstSaveHeld(std::chrono::milliseconds secondAfter)
+    {
+        backend().on("PUT", templatesRoot + "/tp1",
+                     QList<FakeReply>{reply(200, templateJson("tp1", "st1", "Tie")).delayed(600ms),
+                                      reply(200, templateJson("tp1", "st1", "Tie it well")).delayed(secondAfter)});
+        return techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
+    }
+    // What the backend ends holding, and in how many saves.
+    struct HeldSaveEnd {
+        QString last;
+        int saves = 1;
+    };
+    HeldSaveEnd closeDuringTheHeldSave(AddTaskPageController *editor, ManualClock &clock, const QString &typedMeanwhile)
+    {
+        editor->description = QStringLiteral("Tie");
+        clock.advance(800ms);
+        [&] { QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 1); }();
+        if (!typedMeanwhile.isEmpty())
+            editor->description = typedMeanwhile;
+        _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+        return typedMeanwhile.isEmpty() ? HeldSaveEnd{QStringLiteral("Tie"), 1} : HeldSaveEnd{typedMeanwhile, 2};
+    }
+
 private slots:
     void init() { _f = std::make_unique<TaskEditorFixture>(); }
     void cleanup() { _f.reset(); }
@@ -577,10 +610,7 @@ private slots:
         QList<QVariantMap> results;
         ManualClock clock;
         Clock::setInstance(&clock);
-        auto *editor = _f->open({.source = AddTaskSource::editFromTechmapPage,
-                                 .taskCreate = map.stages->first().taskTemplates.first().toTaskCreate(GrowingAreaTarget{"a1"}),
-                                 .techmap = map, .stage = map.stages->first(), .sideSheet = true,
-                                 .onResult = [&results](const QVariantMap &r) { results.append(r); }});
+        auto *editor = openTemplateSheet(map, results);
         editor->selectStage(SimpleStage::fromStageModel(map.stages->at(1)));
         clock.advance(800ms);
         QTRY_COMPARE(results.size(), 1);
@@ -682,10 +712,7 @@ private slots:
         QList<QVariantMap> results;
         ManualClock clock;
         Clock::setInstance(&clock);
-        auto *editor = _f->open({.source = AddTaskSource::editFromTechmapPage,
-                                 .taskCreate = map.stages->first().taskTemplates.first().toTaskCreate(GrowingAreaTarget{"a1"}),
-                                 .techmap = map, .stage = map.stages->first(), .sideSheet = true,
-                                 .onResult = [&results](const QVariantMap &r) { results.append(r); }});
+        auto *editor = openTemplateSheet(map, results);
         editor->description = QStringLiteral("Tie");
         clock.advance(300ms);
         _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
@@ -696,31 +723,15 @@ private slots:
 
     // The sheet closed while its save runs: the reply still reaches the map editor, and what
     // was typed meanwhile is sent after it, once, and reaches the map editor too.
-    void closedDuringTheSaveEveryEditReachesTheMapEditor_data()
-    {
-        QTest::addColumn<QString>("typedMeanwhile");
-        QTest::newRow("closed during the save") << QString();
-        QTest::newRow("typed during the save, then closed") << QStringLiteral("Tie it well");
-    }
+    void closedDuringTheSaveEveryEditReachesTheMapEditor_data() { typedDuringTheHeldSaveRows(); }
     void closedDuringTheSaveEveryEditReachesTheMapEditor()
     {
         QFETCH(QString, typedMeanwhile);
-        const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
-        backend().on("PUT", templatesRoot + "/tp1",
-                     QList<FakeReply>{reply(200, templateJson("tp1", "st1", "Tie")).delayed(600ms),
-                                      reply(200, templateJson("tp1", "st1", "Tie it well"))});
+        const TechmapModel map = tieUpMapWithItsFirstSaveHeld(0ms);
         QList<QVariantMap> results;
         ManualClock clock;
         Clock::setInstance(&clock);
-        auto *editor = openTemplateSheet(map, results);
-        editor->description = QStringLiteral("Tie");
-        clock.advance(800ms);
-        QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 1);
-        if (!typedMeanwhile.isEmpty())
-            editor->description = typedMeanwhile;
-        _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
-        const QString last = typedMeanwhile.isEmpty() ? QStringLiteral("Tie") : typedMeanwhile;
-        const int saves = typedMeanwhile.isEmpty() ? 1 : 2;
+        const auto [last, saves] = closeDuringTheHeldSave(openTemplateSheet(map, results), clock, typedMeanwhile);
         QTRY_COMPARE(results.size(), saves);
         QCOMPARE(results.last().value("taskTemplate").value<TaskTemplateModel>().description, last);
         widget_helpers::settle();
@@ -734,19 +745,11 @@ private slots:
     // new sheet starts from the template the map editor still lists, shares the map editor's
     // lane and shows the backend's texts once the last save is answered, sending nothing of
     // its own.
-    void reopenedDuringTheSaveShowsWhatTheBackendHolds_data()
-    {
-        QTest::addColumn<QString>("typedMeanwhile");
-        QTest::newRow("closed during the save") << QString();
-        QTest::newRow("typed during the save, then closed") << QStringLiteral("Tie it well");
-    }
+    void reopenedDuringTheSaveShowsWhatTheBackendHolds_data() { typedDuringTheHeldSaveRows(); }
     void reopenedDuringTheSaveShowsWhatTheBackendHolds()
     {
         QFETCH(QString, typedMeanwhile);
-        const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
-        backend().on("PUT", templatesRoot + "/tp1",
-                     QList<FakeReply>{reply(200, templateJson("tp1", "st1", "Tie")).delayed(600ms),
-                                      reply(200, templateJson("tp1", "st1", "Tie it well")).delayed(300ms)});
+        const TechmapModel map = tieUpMapWithItsFirstSaveHeld(300ms);
         const auto lanes = std::make_shared<SaveLanes>();
         const StageModel stage = map.stages->first();
         const auto openSheet = [&] {
@@ -757,17 +760,9 @@ private slots:
         };
         ManualClock clock;
         Clock::setInstance(&clock);
-        auto *editor = openSheet();
-        editor->description = QStringLiteral("Tie");
-        clock.advance(800ms);
-        QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 1);
-        if (!typedMeanwhile.isEmpty())
-            editor->description = typedMeanwhile;
-        _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+        const auto [last, saves] = closeDuringTheHeldSave(openSheet(), clock, typedMeanwhile);
         auto *reopened = openSheet();
         QCOMPARE(reopened->description.value(), QStringLiteral("Tie up"));
-        const QString last = typedMeanwhile.isEmpty() ? QStringLiteral("Tie") : typedMeanwhile;
-        const int saves = typedMeanwhile.isEmpty() ? 1 : 2;
         QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), saves);
         QTRY_COMPARE(reopened->description.value(), last);
         QTRY_VERIFY(!lanes->isBusy());
@@ -935,10 +930,7 @@ private slots:
         const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
         backend().on("DELETE", templatesRoot + "/tp1", FakeReply{.status = status});
         QList<QVariantMap> results;
-        auto *editor = _f->open({.source = AddTaskSource::editFromTechmapPage,
-                                 .taskCreate = map.stages->first().taskTemplates.first().toTaskCreate(GrowingAreaTarget{"a1"}),
-                                 .techmap = map, .stage = map.stages->first(), .sideSheet = true,
-                                 .onResult = [&results](const QVariantMap &r) { results.append(r); }});
+        auto *editor = openTemplateSheet(map, results);
         QCOMPARE(editor->deleteTargetName(), QStringLiteral("North Greenhouse"));
         runTask(editor->deleteTask());
         QCOMPARE(editor->isClosing(), status == 204);

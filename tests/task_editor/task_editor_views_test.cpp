@@ -20,6 +20,9 @@
 #include "platform/translations/translations.h"
 #include "platform/host/method_channel.h"
 
+#include <QApplication>
+#include <QSignalSpy>
+
 namespace task_editor_views_test {
 
 using namespace std::chrono_literals;
@@ -225,6 +228,94 @@ private slots:
         QVERIFY(header->retryButton()->isVisibleTo(header));
         editor->isSaving = true; // saving wins over a failure
         QCOMPARE(header->status(), StageRedactorAdditionalAppBar::Status::saving);
+    }
+
+    // Save's request on its way (and the photos after it): the form takes no input, so what the
+    // editor closes with once the save is stored is what was sent. A refused save gives the form
+    // back as it was, to type on.
+    void formTakesNoInputWhileSaveRuns_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        const QSize wide(1280, 800);
+        const QSize narrow(500, 800);
+        const auto create = int(AddTaskSource::create);
+        QTest::newRow("journal's new task, side sheet") << wide << create << QByteArray("POST") << tasksRoot << 201;
+        QTest::newRow("journal's new task, page") << narrow << create << QByteArray("POST") << tasksRoot << 201;
+        QTest::newRow("day's new task") << narrow << int(AddTaskSource::dayTasks) << QByteArray("POST") << tasksRoot << 201;
+        QTest::newRow("task edited") << narrow << int(AddTaskSource::edit) << QByteArray("PUT") << tasksRoot + "/t1" << 200;
+        QTest::newRow("new template, side sheet") << wide << int(AddTaskSource::createFromTechmapPage) << QByteArray("POST")
+                                                  << templatesRoot << 201;
+        QTest::newRow("template edited, page") << narrow << int(AddTaskSource::editFromTechmapPage) << QByteArray("PUT")
+                                               << templatesRoot + "/tp1" << 200;
+        QTest::newRow("journal's new task refused") << wide << create << QByteArray("POST") << tasksRoot << 400;
+        QTest::newRow("task edit refused") << narrow << int(AddTaskSource::edit) << QByteArray("PUT") << tasksRoot + "/t1" << 400;
+    }
+    void formTakesNoInputWhileSaveRuns()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, source);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        const bool stored = status < 300;
+        const auto from = AddTaskSource(source);
+        _f = std::make_unique<TaskEditorFixture>(window);
+        FakeBackend &backend = _f->backend.backend;
+        const QString sent = QStringLiteral("Water the beds");
+        const bool templated = from == AddTaskSource::createFromTechmapPage || from == AddTaskSource::editFromTechmapPage;
+        const QJsonObject saved = templated ? templateJson("tp1", "st1", sent) : taskJson("t1", "s1", "st2", {}, sent);
+        backend.on(method, path, reply(status, stored ? saved : QJsonObject{}).delayed(400ms));
+        // A refused creation looks for the record it may have made: there is none.
+        backend.on("GET", "/farm/api/v1/growing-areas/a1/tasks", reply(200, QJsonObject{{"tasks", QJsonArray{}}}));
+        const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
+        AddTaskArguments arguments{.source = from, .sections = sections(), .sideSheet = window.width() > 550};
+        if (from == AddTaskSource::edit)
+            arguments.taskCreate = Task::fromJson(taskJson("t1", "s1", "st2", {}, "Prune")).toCreateObject();
+        if (templated) {
+            arguments.techmap = map;
+            arguments.stage = map.stages->first();
+            if (from == AddTaskSource::editFromTechmapPage)
+                arguments.taskCreate = map.stages->first().taskTemplates.first().toTaskCreate(GrowingAreaTarget{"a1"});
+        }
+        if (from == AddTaskSource::create)
+            _f->openJournal(sections());
+        auto *editor = _f->open(std::move(arguments));
+        auto *content = build(editor);
+        auto *description = content->findChild<GrowingTextEdit *>();
+        QVERIFY(description && content->saveButton());
+        QApplication::setActiveWindow(&_f->host);
+        description->setFocus();
+        description->selectAll();
+        QTest::keyClicks(description, sent);
+        QCOMPARE(editor->description.value(), sent);
+        QSignalSpy closed(editor, &AddTaskPageController::closeRequested);
+
+        QTest::mouseClick(content->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(countOf(backend, method, path), 1);
+        QTest::keyClicks(description, QStringLiteral(" twice"));
+        const QPointer<QWidget> priority = content->findChild<PriorityButton *>();
+        if (priority && priority->isVisible())
+            QTest::mouseClick(priority, Qt::LeftButton);
+        QCOMPARE(editor->description.value(), sent);
+        QCOMPARE(editor->priority.value(), TaskPriority::medium);
+        QVERIFY(!description->isEnabled());
+
+        if (stored) {
+            QTRY_VERIFY(editor->isViewClosing.value());
+            QCOMPARE(requestsOf(backend, method, path).first().value("description").toString(), sent);
+            QCOMPARE(editor->description.value(), sent);
+            return;
+        }
+        QTRY_VERIFY(!editor->isButtonLoading.value());
+        QVERIFY(!editor->isViewClosing.value());
+        QVERIFY(description->isEnabled());
+        QTest::keyClicks(description, QStringLiteral(" twice"));
+        QCOMPARE(editor->description.value(), sent + QStringLiteral(" twice"));
+        QCOMPARE(closed.size(), 0);
     }
 
     void pictures_data() { widths_data(); }

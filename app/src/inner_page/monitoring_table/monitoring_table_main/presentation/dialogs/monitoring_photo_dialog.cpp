@@ -251,6 +251,7 @@ MonitoringPhotoDialogContent::MonitoringPhotoDialogContent(MonitoringTableContro
     _comment = MonitoringDialogs::borderedField(editor);
     _comment->setPlaceholderText(translate(QStringLiteral("comment")));
     _comment->setText(comment);
+    _commentLock.emplace(_comment);
     column->addWidget(_comment);
     column->addSpacing(24);
     auto *buttons = new QHBoxLayout;
@@ -528,6 +529,8 @@ QCoro::Task<> MonitoringPhotoDialogContent::save()
     QPointer<MonitoringPhotoDialogContent> self(this);
     _saving = true;
     _save->setLoading(true);
+    // The dialog closes once the entry is saved: a comment typed meanwhile would go with it.
+    _commentLock->setBusy(true);
     // Photos whose compressed copy is still being written wait for it. The wait is on a
     // future rather than the dialog's own signal: a signal wait never ends once its sender
     // is gone, and the dialog may close meanwhile.
@@ -552,6 +555,7 @@ QCoro::Task<> MonitoringPhotoDialogContent::save()
         co_return;
     _saving = false;
     _save->setLoading(false);
+    _commentLock->setBusy(false);
     if (saved)
         emit finished(true);
 }

@@ -2,6 +2,7 @@
 
 #include "common/models/task_model.h"
 #include "common/models/universal_file.h"
+#include "common/widgets/wrappers/busy_form_lock.h"
 #include "platform/http/cancel_token.h"
 
 #include <QCoroTask>
@@ -112,6 +113,7 @@ private:
     // The add tile of the editor face, while there is one.
     QPointer<QWidget> _addTile;
     QLineEdit *_comment = nullptr;
+    std::optional<BusyFormLock> _commentLock;
     KitButton *_save = nullptr;
     KitButton *_select = nullptr;
     // The names of the pictures left out because they could not be prepared for upload.

@@ -221,6 +221,7 @@ MonitoringAllDatesContent::MonitoringAllDatesContent(MonitoringTableController &
     for (int c = 0; c < columns; ++c)
         grid->setColumnStretch(c, 1);
     column->addLayout(grid);
+    _fieldsLock.emplace(QList<QWidget *>(_fields.cbegin(), _fields.cend()));
     column->addSpacing(24);
     _cancel = new WhiteButton({.onPressed = [this] { emit finished(false); },
                                .label = translate(QStringLiteral("cancel_choose_step_dialog"))},
@@ -260,6 +261,8 @@ QCoro::Task<> MonitoringAllDatesContent::save()
 void MonitoringAllDatesContent::setSaving(bool saving)
 {
     _saving = saving;
+    // The dialog closes once the dates are saved: a date typed meanwhile would go with it.
+    _fieldsLock->setBusy(saving);
     // Cancel waits for the save: it is disabled and busy like Save.
     _cancel->setActive(!saving);
     _cancel->setLoading(saving);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/wrappers/busy_form_lock.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
 
 #include <QCoroTask>
@@ -86,6 +87,7 @@ private:
     QStringList _keys;
     QList<TextEditingController *> _copies;
     QList<MonitoringDateTextField *> _fields;
+    std::optional<BusyFormLock> _fieldsLock;
     KitButton *_cancel;
     KitButton *_save;
     bool _saving = false;

@@ -10,7 +10,10 @@
 #include "common/models/techmap_model.h"
 #include "platform/async/clock.h"
 #include "platform/async/save_lane.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_source.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/task_form_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/task_form_snapshot.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/template_autosave.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/template_change.h"
 
 #include <QDateTime>
@@ -23,44 +26,6 @@
 #include <optional>
 
 class JournalPageController;
-
-// Why the editor opened; fixed for its life.
-enum class AddTaskSource { create, createFromTechmapPage, edit, editFromTechmapPage, copy, dayTasks };
-
-namespace AddTaskSources {
-QString name(AddTaskSource source);
-// create for an unknown text.
-AddTaskSource fromName(const QString &name);
-} // namespace AddTaskSources
-
-// The form as last committed: the editor compares the form against it to know whether
-// anything is unsaved. Assignees and closing times of the deadlines do not count.
-struct TaskFormSnapshot {
-    QString description; // trimmed
-    QString instruction; // trimmed
-    QString priority;
-    std::optional<QString> sectionId;
-    std::optional<QString> stageId;
-    QStringList schedule; // the deadlines as ISO texts, in order
-    int photosCount = 0;
-
-    friend bool operator==(const TaskFormSnapshot &, const TaskFormSnapshot &) = default;
-};
-
-// One autosave of a template: the change as sent, the form it was made from (what the form
-// then holds as saved), and the photos to send after it.
-struct TemplateAutosave {
-    TemplateChange::Request request;
-    TaskFormSnapshot form;
-    QList<TaskPhoto> photos;
-};
-// Its reply: the change's outcome (the saved template with its images) and the images, when
-// new ones were sent.
-struct TemplateAutosaveReply {
-    TemplateChange::Outcome outcome;
-    std::optional<QList<TaskTemplateImageModel>> images;
-};
-using TemplateAutosaveLane = SaveLane<TemplateAutosave, TemplateAutosaveReply>;
 
 // What an opener hands the editor directly (the side sheet). A route editor gets none of
 // them and reads the route's arguments instead; a given value always wins.
@@ -196,6 +161,16 @@ private:
     QCoro::Task<bool> ensurePrivateTechmap();
     // The editor moves to its stage and template in a copy of the map.
     void followCopy(const TechmapModel &old, const TechmapModel &copy, const TemplateChange::InCopy &moved);
+    // The start of a template's change by a button: the loader, then the map made the
+    // company's own. None when the change ended there: the editor went meanwhile, the failure
+    // box showed (the map not copied, no stage, or no template to change), or an emptied
+    // description closed the editor (not for a delete).
+    enum class TemplateChangeKind { create, update, remove };
+    struct TemplateTarget {
+        QString stageId;
+        QString templateId; // empty for a create
+    };
+    QCoro::Task<std::optional<TemplateTarget>> beginTemplateChange(TemplateChangeKind kind);
     // The form's change to the edited template; none without a template or a stage.
     std::optional<TemplateChange::Request> templateChangeRequest() const;
     // The templates of the stage as the map editor listed them (or the map copy holds them).
@@ -233,5 +208,3 @@ private:
     std::unique_ptr<ClockTimer> _savedTimer;
     std::optional<QDateTime> _nextEditedToastAt;
 };
-
-Q_DECLARE_METATYPE(AddTaskSource)

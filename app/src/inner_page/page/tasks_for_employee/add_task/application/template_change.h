@@ -17,7 +17,6 @@
 // copied into the company first, and the change goes to the template's counterpart in the
 // copy. The editor's autosave and the change still waiting when its sheet closes both go
 // this one way; the close's run holds everything it needs, as the editor is gone by then.
-// Defined with the editor's controller, its only user.
 namespace TemplateChange {
 
 // The counterparts in a copy of the map of what the editor works on.

@@ -13,6 +13,7 @@
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/wrappers/busy_form_lock.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/add_task_author_widget.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
@@ -24,6 +25,8 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -70,6 +73,18 @@ KitButton *AddTaskPageContent::makeSaveButton(bool fullWidth)
     };
     TaskFormFields::renderWith(button, render);
     return button;
+}
+
+void AddTaskPageContent::lockWhileSaving(QWidget *form)
+{
+    // Typed while Save (or Delete) runs, a text would not be in what is sent, and the editor
+    // closes once it is saved: the form takes nothing until then, and nothing while it goes.
+    auto lock = std::make_shared<BusyFormLock>(form);
+    QPointer<AddTaskPageController> owner(_controller);
+    TaskFormFields::renderWith(form, [owner, lock] {
+        if (owner)
+            lock->setBusy(owner->isButtonLoading.value() || owner->isViewClosing.value());
+    });
 }
 
 QWidget *AddTaskPageContent::makeDeleteAction(bool iconOnly)
@@ -135,6 +150,7 @@ void AddTaskPageContent::buildWide()
     form->addWidget(TaskFormFields::subtitle(QStringLiteral("add_photo"), body));
     form->addWidget(TaskFormFields::photoSelector(c, body));
     form->addStretch(1);
+    lockWhileSaving(body);
 
     auto *footer = new QWidget(this);
     auto *row = new QHBoxLayout(footer);
@@ -182,6 +198,7 @@ void AddTaskPageContent::buildNarrow()
     form->addWidget(TaskFormFields::subtitle(QStringLiteral("add_photo"), body));
     form->addWidget(TaskFormFields::photoSelector(c, body));
     form->addStretch(1);
+    lockWhileSaving(body);
     column->addWidget(TaskFormFields::scrollOver(body, this), 1);
 
     column->addWidget(new CustomDivider(0, 1, KitColors::border, this));

@@ -27,6 +27,7 @@ private:
     void buildNarrow();
     KitButton *makeSaveButton(bool fullWidth);
     QWidget *makeDeleteAction(bool iconOnly);
+    void lockWhileSaving(QWidget *form);
 
     QPointer<AddTaskPageController> _controller;
     bool _wide = false;
