@@ -21,6 +21,8 @@
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/card_outline.h"
+#include "common/widgets/bare_column.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -135,11 +137,7 @@ QStringList EquipmentCard::shownLines() const
 
 void EquipmentCard::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(KitColors::border, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    KitPainting::cardOutline(*this, Qt::NoBrush);
 }
 
 // --- EquipmentGrid ---
@@ -243,9 +241,7 @@ void EquipmentContent::buildFrame(bool loading)
         _column->addStretch(1);
         return;
     }
-    _blockSlot = new QVBoxLayout;
-    _blockSlot->setContentsMargins(0, 0, 0, 0);
-    _blockSlot->setSpacing(0);
+    _blockSlot = KitLayout::bareColumn();
     _column->addLayout(_blockSlot);
     // The spinner while the unit's channels load, with its gap below.
     _channelsLoader = new QWidget(this);
