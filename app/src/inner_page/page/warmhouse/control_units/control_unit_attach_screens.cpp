@@ -198,17 +198,21 @@ QVBoxLayout *attachDialogBody(DialogCard *card)
     return body;
 }
 
-// A step dialog's "cancel" beside its action, both 48 tall and of equal width.
-void addAttachDialogButtons(QHBoxLayout *buttons, KitButton *action, QWidget *parent)
+// A step dialog's "cancel" beside the action `makeAction` makes (after it, so the focus
+// passes from cancel to the action), both 48 tall and of equal width; returns the action.
+template<typename MakeAction>
+auto *addAttachDialogButtons(QHBoxLayout *buttons, QWidget *parent, MakeAction makeAction)
 {
     buttons->setSpacing(12);
     auto *cancel = new WhiteButton(ButtonOptions{.onPressed = [] { DialogFrame::closeTopmostRoute(); },
                                                  .label = translate(QStringLiteral("cancellation"))},
                                    parent);
-    for (KitButton *button : {static_cast<KitButton *>(cancel), action}) {
+    auto *action = makeAction();
+    for (KitButton *button : {static_cast<KitButton *>(cancel), static_cast<KitButton *>(action)}) {
         button->setFixedHeight(48);
         buttons->addWidget(button, 1);
     }
+    return action;
 }
 
 // The finish button of step 2 can be pressed once a zone is chosen and turns while it attaches.
@@ -387,14 +391,15 @@ ControlUnitSelectionDialog::ControlUnitSelectionDialog(InnerGrowingAreaPageContr
     body->addSpacing(24);
     auto *buttons = new QHBoxLayout;
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
-    _next = new DonePurpleButton(ButtonOptions{.onPressed =
-                                                   [owner] {
-                                                       if (owner)
-                                                           owner->controlUnits().proceedToControlUnitZoneSelection();
-                                                   },
-                                               .label = translate(QStringLiteral("next_warmhouse_iteration"))},
-                                 card());
-    addAttachDialogButtons(buttons, _next, card());
+    _next = addAttachDialogButtons(buttons, card(), [this, owner] {
+        return new DonePurpleButton(ButtonOptions{.onPressed =
+                                                      [owner] {
+                                                          if (owner)
+                                                              owner->controlUnits().proceedToControlUnitZoneSelection();
+                                                      },
+                                                  .label = translate(QStringLiteral("next_warmhouse_iteration"))},
+                                    card());
+    });
     body->addLayout(buttons);
     _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.controlUnits().canContinueControlUnitAttach()); });
     loadAfterFirstFrame(
@@ -582,11 +587,11 @@ ControlUnitZoneSelectionDialog::ControlUnitZoneSelectionDialog(InnerGrowingAreaP
     auto *buttons = new QHBoxLayout(_buttons);
     buttons->setContentsMargins(0, 24, 0, 0);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
-    _finish = new DonePurpleButton(
-        ButtonOptions{.onPressed = [owner] { attachSelectedUnit(owner); },
-                      .label = translate(QStringLiteral("finish_control_unit_zone_binding"))},
-        _buttons);
-    addAttachDialogButtons(buttons, _finish, _buttons);
+    _finish = addAttachDialogButtons(buttons, _buttons, [this, owner] {
+        return new DonePurpleButton(ButtonOptions{.onPressed = [owner] { attachSelectedUnit(owner); },
+                                                  .label = translate(QStringLiteral("finish_control_unit_zone_binding"))},
+                                    _buttons);
+    });
     body->addWidget(_buttons);
     // Without free zones the dialog is the message alone: a 560-wide box sized to it, with
     // only its close button.
