@@ -44,8 +44,8 @@
 
 namespace {
 
-// The app bar, then a scrolling column; `column` receives the column's layout.
-QScrollArea *pageFrame(QWidget *page, QVBoxLayout **column)
+// The app bar, then a scrolling column, whose layout it returns.
+QVBoxLayout *pageFrame(QWidget *page)
 {
     page->setAutoFillBackground(true);
     QPalette palette = page->palette();
@@ -61,12 +61,12 @@ QScrollArea *pageFrame(QWidget *page, QVBoxLayout **column)
     auto *content = new QWidget;
     content->setAutoFillBackground(true);
     content->setPalette(palette);
-    *column = new QVBoxLayout(content);
-    (*column)->setContentsMargins(20, 8, 20, 24);
-    (*column)->setSpacing(0);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 8, 20, 24);
+    column->setSpacing(0);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
-    return scroll;
+    return column;
 }
 
 // A tappable row: an icon, the title with an optional grey description, a chevron.
@@ -209,8 +209,7 @@ ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizat
     , _alive(&controller)
     , _rebuild(this, [this] { render(); })
 {
-    QVBoxLayout *column = nullptr;
-    pageFrame(this, &column);
+    QVBoxLayout *column = pageFrame(this);
     QWidget *content = column->parentWidget();
     auto *header = new StyledLabel(title(controller.deviceName), TextStyleSelector::getHeaderStyle(this), content);
     header->setWordWrap(true);
@@ -286,8 +285,7 @@ TimeAndDurationSelectionPage::TimeAndDurationSelectionPage(TimeAndDurationSelect
         leaveUnopened(this, RouteName::timeAndDurationSelectionPage);
         return;
     }
-    QVBoxLayout *column = nullptr;
-    pageFrame(this, &column);
+    QVBoxLayout *column = pageFrame(this);
     column->setContentsMargins(0, 8, 0, 24);
     QWidget *content = column->parentWidget();
     const QString type = controller.deviceType;
@@ -338,8 +336,7 @@ LightingPage::LightingPage(LightingPageController &controller, QWidget *parent)
     , _alive(&controller)
     , _rebuild(this, [this] { render(); })
 {
-    QVBoxLayout *column = nullptr;
-    pageFrame(this, &column);
+    QVBoxLayout *column = pageFrame(this);
     column->setContentsMargins(0, 18, 0, 18);
     QWidget *content = column->parentWidget();
     auto *header = new HeaderWithDescriptionText(title(controller.deviceName),

@@ -3,12 +3,12 @@
 #include "ai_assistant/application/ai_chat_controllers.h"
 #include "ai_assistant/presentation/task_module_pages.h"
 #include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/containers/filled_panel.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/loaders/cupertino_loader.h"
-#include "common/widgets/page_frames/flow_page_frame.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -37,15 +37,10 @@ QVBoxLayout *assistantPageColumn(QWidget *content)
     return column;
 }
 
+// The chat's pages have no divider above their foot.
 QWidget *framed(QWidget *page, QWidget *content, QWidget *bottom, std::function<void()> onBack)
 {
-    auto *frame = new FlowPageFrame(content, bottom, FlowPageFrameOptions{.onBack = std::move(onBack),
-                                                                          .appBarTitle = assistantLogo(18),
-                                                                          .dividerAboveBottom = false});
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
-    return frame;
+    return assistantFramed(page, content, bottom, std::move(onBack), false);
 }
 
 // A 40 × 40 rounded thumbnail of a picked picture; a white veil with a spinner until it is
@@ -89,22 +84,6 @@ protected:
 private:
     QImage _image;
     bool _loaded;
-};
-
-// The grey rounded panel of the input block.
-class ChatInputPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::inactive);
-        painter.drawRoundedRect(QRectF(rect()), 16, 16);
-    }
 };
 
 // The purple round send button with a white up arrow.
@@ -229,7 +208,8 @@ AiChatPage::AiChatPage(AiChatPageController &controller, QWidget *parent)
     column->addWidget(smart, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    auto *panel = new ChatInputPanel;
+    // The grey rounded panel of the input block.
+    auto *panel = new FilledPanel(KitColors::inactive, 16);
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(12, 8, 12, 8);
     panelColumn->setSpacing(6);

@@ -8,6 +8,7 @@
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icon_view.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/loaders/cupertino_loader.h"
@@ -69,29 +70,20 @@ void fadeIn(QWidget *widget, int ms)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-// A check mark in the accent colour.
-class StepCheck : public QWidget {
-public:
-    explicit StepCheck(QWidget *parent = nullptr)
-        : QWidget(parent)
-    {
-        setFixedSize(19, 19);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        KitIcon{KitIcons::check, KitColors::purple}.paint(painter, QRectF(rect()));
-    }
-};
-
 } // namespace
 
 QWidget *assistantLogo(int height)
 {
     return new AssistantLogo(height);
+}
+
+QWidget *assistantFramed(QWidget *page, QWidget *content, QWidget *bottom, std::function<void()> onBack,
+                         bool dividerAboveBottom)
+{
+    return FlowPageFrame::fill(page, content, bottom,
+                               FlowPageFrameOptions{.onBack = std::move(onBack),
+                                                    .appBarTitle = assistantLogo(18),
+                                                    .dividerAboveBottom = dividerAboveBottom});
 }
 
 TaskModulePage::TaskModulePage(TaskModulePageController &controller, QWidget *parent)
@@ -150,14 +142,10 @@ TaskModulePage::TaskModulePage(TaskModulePageController &controller, QWidget *pa
                                             },
                                             .label = translate(QStringLiteral("select_amount_of_greenhouses")),
                                             .isActive = false});
-    auto *frame = new FlowPageFrame(content, _select, FlowPageFrameOptions{.onBack = [guard] {
-                                                                               if (guard)
-                                                                                   guard->back();
-                                                                           },
-                                                                           .appBarTitle = assistantLogo(18)});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    assistantFramed(this, content, _select, [guard] {
+        if (guard)
+            guard->back();
+    });
     connect(&controller, &TaskModulePageController::dateDialogRequested, this, &TaskModulePage::openDateDialog);
     // The widgets follow on the next turn: a choice writes several values in a row, and the
     // date block shown inside the effect would run into the controller's next write.
@@ -233,14 +221,10 @@ TaskModuleLoadingPage::TaskModuleLoadingPage(TaskModuleLoadingPageController &co
     _logo->setVisible(false);
     _title->setVisible(false);
     QPointer<TaskModuleLoadingPageController> guard(&controller);
-    auto *frame = new FlowPageFrame(content, nullptr, FlowPageFrameOptions{.onBack = [guard] {
-                                                                               if (guard)
-                                                                                   guard->back();
-                                                                           },
-                                                                           .appBarTitle = assistantLogo(18)});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    assistantFramed(this, content, nullptr, [guard] {
+        if (guard)
+            guard->back();
+    });
     _effect = std::make_unique<Effect>(this, [this] {
         const bool logo = _controller.isLogoVisible.value();
         const bool title = _controller.isTitleVisible.value();
@@ -270,7 +254,7 @@ TaskModuleLoadingPage::TaskModuleLoadingPage(TaskModuleLoadingPageController &co
             if (wanted == 1)
                 mark->layout()->addWidget(new CupertinoLoader(8));
             else if (wanted == 2)
-                mark->layout()->addWidget(new StepCheck);
+                mark->layout()->addWidget(new KitIconView(KitIcon{KitIcons::check, KitColors::purple}, 19));
         }
     });
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class BlackButton;
@@ -17,6 +18,11 @@ class ZelvRadio;
 
 // The assistant's logo for its app bars and pages.
 QWidget *assistantLogo(int height);
+// Sets `page` to the assistant's page frame: the app bar with the logo and the back arrow
+// (`onBack`) over `content`, and `bottom` (when given) at the foot, under a divider when
+// `dividerAboveBottom`.
+QWidget *assistantFramed(QWidget *page, QWidget *content, QWidget *bottom, std::function<void()> onBack,
+                         bool dividerAboveBottom = true);
 
 // The page "/taskModulePage": today, tomorrow or a chosen start day.
 class TaskModulePage : public QWidget {

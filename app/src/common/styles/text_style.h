@@ -17,6 +17,17 @@ struct TextStyle {
     std::optional<double> lineHeight; // absent: the font's natural line height
     std::optional<double> wordSpacing;
 
+    // The style of the family in `color`, `size` and `weight`, without word spacing.
+    static TextStyle of(const QColor &color, double size, int weight, std::optional<double> lineHeight = std::nullopt)
+    {
+        TextStyle style;
+        style.color = color;
+        style.fontSize = size;
+        style.weight = weight;
+        style.lineHeight = lineHeight;
+        return style;
+    }
+
     QFont font() const;
     friend bool operator==(const TextStyle &, const TextStyle &) = default;
 };

@@ -10,12 +10,7 @@ const QColor black(0xFF000000u);
 
 TextStyle style(double size, int weight, std::optional<double> lineHeight, QColor color = black)
 {
-    TextStyle textStyle;
-    textStyle.color = color;
-    textStyle.fontSize = size;
-    textStyle.weight = weight;
-    textStyle.lineHeight = lineHeight;
-    return textStyle;
+    return TextStyle::of(color, size, weight, lineHeight);
 }
 
 } // namespace

@@ -7,12 +7,7 @@ namespace KitText {
 
 TextStyle style(const QColor &color, double size, int weight, std::optional<double> lineHeight)
 {
-    TextStyle textStyle;
-    textStyle.color = color;
-    textStyle.fontSize = size;
-    textStyle.weight = weight;
-    textStyle.lineHeight = lineHeight;
-    return textStyle;
+    return TextStyle::of(color, size, weight, lineHeight);
 }
 
 QFontMetricsF metrics(const TextStyle &style)

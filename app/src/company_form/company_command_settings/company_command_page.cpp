@@ -7,6 +7,7 @@
 #include "common/widgets/app_bars/offline_titles.h"
 #include "common/widgets/buttons/indicators_update_button.h"
 #include "common/widgets/containers/base_containers.h"
+#include "common/widgets/containers/filled_panel.h"
 #include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/page_frames/custom_divider.h"
@@ -54,23 +55,6 @@ void goBack()
         navigator->back();
 }
 
-// The white card of the wide layout, its top corners rounded.
-class StaffCard final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::white);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 16), 16, 16);
-        painter.drawPath(path);
-    }
-};
 
 class PageBackground final : public QWidget {
 public:
@@ -283,7 +267,8 @@ void CompanyCommandPage::buildWide()
     backColumn->addStretch(1);
     body->addLayout(backColumn);
 
-    auto *card = new StaffCard(_frame);
+    // The white card of the wide layout, its top corners rounded.
+    auto *card = new FilledPanel(KitColors::white, 16, FilledPanel::Corners::top, _frame);
     card->setFixedWidth(int(table.tableWidth() + 2 * padding));
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(int(padding), 24, int(padding), 24);

@@ -1,6 +1,7 @@
 #include "company_form/company_command_settings/employee_search_field.h"
 
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icon_view.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "company_form/company_command_settings/staff_icons.h"
@@ -10,27 +11,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-
-namespace {
-
-class SearchIcon final : public QWidget {
-public:
-    explicit SearchIcon(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(14, 14);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        KitIcon{StaffIcons::search, KitColors::secondaryText}.paint(painter, QRectF(rect()));
-    }
-};
-
-} // namespace
 
 EmployeeSearchField::EmployeeSearchField(const QString &text, std::function<void(const QString &)> onChanged,
                                          QWidget *parent)
@@ -53,7 +33,7 @@ EmployeeSearchField::EmployeeSearchField(const QString &text, std::function<void
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(8);
     row->addWidget(_editor, 1);
-    row->addWidget(new SearchIcon(this), 0, Qt::AlignVCenter);
+    row->addWidget(new KitIconView(KitIcon{StaffIcons::search, KitColors::secondaryText}, 14, this), 0, Qt::AlignVCenter);
 }
 
 void EmployeeSearchField::setText(const QString &text)

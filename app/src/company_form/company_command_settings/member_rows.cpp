@@ -203,11 +203,28 @@ void RoleChevron::paintEvent(QPaintEvent *)
     KitIcon{KitIcons::chevronDown, KitColors::black}.paint(painter, QRectF(rect()));
 }
 
-EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout, const MemberRowActions &actions,
-                         QWidget *parent, std::optional<int> roleCellFrom)
+MemberRow::MemberRow(const MemberRowData &data, const MemberRowActions &actions, QWidget *parent)
     : QWidget(parent)
     , _data(data)
     , _actions(actions)
+{
+}
+
+void MemberRow::feed(const MemberRowData &data)
+{
+    _data = data;
+    feedTexts(data, _name, _email, _role, _chevron);
+}
+
+void MemberRow::paintEvent(QPaintEvent *)
+{
+    if (_data.divider)
+        paintDivider(*this);
+}
+
+EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout, const MemberRowActions &actions,
+                         QWidget *parent, std::optional<int> roleCellFrom)
+    : MemberRow(data, actions, parent)
 {
     setFixedSize(int(layout.tableWidth()), 50);
     auto *row = new QHBoxLayout(this);
@@ -284,22 +301,13 @@ EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout,
 
 void EmployeeRow::setData(const MemberRowData &data)
 {
-    _data = data;
-    feedTexts(data, _name, _email, _role, _chevron);
+    feed(data);
     layout()->setContentsMargins(0, 0, 0, data.divider ? 1 : 0);
     update();
 }
 
-void EmployeeRow::paintEvent(QPaintEvent *)
-{
-    if (_data.divider)
-        paintDivider(*this);
-}
-
 MobileEmployeeRow::MobileEmployeeRow(const MemberRowData &data, const MemberRowActions &actions, QWidget *parent)
-    : QWidget(parent)
-    , _data(data)
-    , _actions(actions)
+    : MemberRow(data, actions, parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 8, 0, 8 + (data.divider ? 1 : 0));
@@ -362,14 +370,7 @@ int MobileEmployeeRow::rowHeight()
 
 void MobileEmployeeRow::setData(const MemberRowData &data)
 {
-    _data = data;
-    feedTexts(data, _name, _email, _role, _chevron);
+    feed(data);
     layout()->setContentsMargins(0, 8, 0, 8 + (data.divider ? 1 : 0));
     update();
-}
-
-void MobileEmployeeRow::paintEvent(QPaintEvent *)
-{
-    if (_data.divider)
-        paintDivider(*this);
 }

@@ -33,7 +33,6 @@ struct MemberRowActions {
 };
 
 // The header of the wide table: "your_name", "employee_role_label" and an empty action cell.
-class MemberAvatar;
 class MemberTextLine;
 class QVariantAnimation;
 class TapArea;
@@ -67,10 +66,35 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// What both kinds of member row share: the member and the actions it sends, its three text
+// lines and chevron fed in place, the profile and delete buttons and the divider under it.
+class MemberRow : public QWidget {
+    Q_OBJECT
+public:
+    RoleChevron *chevron() const { return _chevron; }
+    QWidget *profileButton() const { return _profile; }
+    QWidget *deleteButton() const { return _delete; }
+
+protected:
+    MemberRow(const MemberRowData &data, const MemberRowActions &actions, QWidget *parent);
+    // Takes the member's new state into the texts and the chevron.
+    void feed(const MemberRowData &data);
+    void paintEvent(QPaintEvent *event) override;
+
+    MemberRowData _data;
+    MemberRowActions _actions;
+    MemberTextLine *_name = nullptr;
+    MemberTextLine *_email = nullptr;
+    MemberTextLine *_role = nullptr;
+    RoleChevron *_chevron = nullptr;
+    QWidget *_profile = nullptr;
+    QWidget *_delete = nullptr;
+};
+
 // One row of the wide table, 50 high: avatar, name and e-mail, the profile button (not
 // for an owner), the role cell (a chevron and taps only where the role may change) and the
 // delete button where removal is allowed.
-class EmployeeRow : public QWidget {
+class EmployeeRow : public MemberRow {
     Q_OBJECT
 public:
     // `roleCellFrom`: the role box's width to grow or shrink from (the width it had before the
@@ -79,30 +103,15 @@ public:
                 QWidget *parent = nullptr, std::optional<int> roleCellFrom = std::nullopt);
     void setData(const MemberRowData &data);
     QWidget *roleCell() const { return _roleCell; }
-    RoleChevron *chevron() const { return _chevron; }
-    QWidget *profileButton() const { return _profile; }
-    QWidget *deleteButton() const { return _delete; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    MemberRowData _data;
-    MemberRowActions _actions;
-    MemberTextLine *_name = nullptr;
-    MemberTextLine *_email = nullptr;
-    MemberTextLine *_role = nullptr;
-    MemberAvatar *_avatar = nullptr;
     QWidget *_roleCell = nullptr;
     QVariantAnimation *_roleCellSize = nullptr;
-    RoleChevron *_chevron = nullptr;
-    QWidget *_profile = nullptr;
-    QWidget *_delete = nullptr;
 };
 
 // One row of the narrow list: avatar, name, e-mail and role (a tap changes the role where
 // allowed), and the profile and delete buttons in a box 86 wide.
-class MobileEmployeeRow : public QWidget {
+class MobileEmployeeRow : public MemberRow {
     Q_OBJECT
 public:
     MobileEmployeeRow(const MemberRowData &data, const MemberRowActions &actions, QWidget *parent = nullptr);
@@ -110,22 +119,7 @@ public:
     static int rowHeight();
     void setData(const MemberRowData &data);
     QWidget *roleArea() const { return _roleArea; }
-    RoleChevron *chevron() const { return _chevron; }
-    QWidget *profileButton() const { return _profile; }
-    QWidget *deleteButton() const { return _delete; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    MemberRowData _data;
-    MemberRowActions _actions;
-    MemberTextLine *_name = nullptr;
-    MemberTextLine *_email = nullptr;
-    MemberTextLine *_role = nullptr;
-    MemberAvatar *_avatar = nullptr;
     QWidget *_roleArea = nullptr;
-    RoleChevron *_chevron = nullptr;
-    QWidget *_profile = nullptr;
-    QWidget *_delete = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "common/widgets/avatars/user_avatar_placeholder.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icon_view.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
@@ -19,27 +20,6 @@
 namespace ProfileFields {
 
 namespace {
-
-class IconWidget final : public QWidget {
-public:
-    IconWidget(KitIcon icon, int size, QWidget *parent)
-        : QWidget(parent)
-        , _icon(std::move(icon))
-    {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        _icon.paint(painter, QRectF(rect()));
-    }
-
-private:
-    KitIcon _icon;
-};
 
 class GreyBox final : public QWidget {
 public:
@@ -104,7 +84,7 @@ QWidget *avatar(const std::optional<QString> &url, const QString &displayName, c
 
 QWidget *icon(const QString &path, const QColor &color, int size, QWidget *parent)
 {
-    return new IconWidget(KitIcon{path, color}, size, parent);
+    return new KitIconView(KitIcon{path, color}, size, parent);
 }
 
 QWidget *readOnlyField(const QString &titleKey, const QString &text, QWidget *parent)

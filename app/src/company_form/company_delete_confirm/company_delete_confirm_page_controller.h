@@ -59,6 +59,7 @@ public:
     // 20 → "0:20", 75 → "1:15".
     static QString formatSeconds(int seconds);
 
+// Left alike in the code-form controllers: the focus signals their pages obey and the lifecycle hooks.
 signals:
     void unfocusRequested();
     void focusRequested();

@@ -62,6 +62,7 @@ public:
 signals:
     void unfocusRequested();
 
+// Left alike in the company controllers: the lifecycle hooks and the repository they build.
 protected:
     void onInit() override;
     void onClose() override;

@@ -81,13 +81,11 @@ CultivationTechnologyPage::CultivationTechnologyPage(CultivationTechnologyPageCo
                                           },
                                           .label = translate(QStringLiteral("next_warmhouse_iteration")),
                                           .isActive = false});
-    auto *frame = new FlowPageFrame(content, _next, FlowPageFrameOptions{.cardHeight = 640, .onBack = [guard] {
-                                                                             if (guard)
-                                                                                 guard->back();
-                                                                         }});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    FlowPageFrame::fill(this, content, _next,
+                        FlowPageFrameOptions{.cardHeight = 640, .onBack = [guard] {
+                                                  if (guard)
+                                                      guard->back();
+                                              }});
     _effect = std::make_unique<Effect>(this, [this] {
         const std::optional<Technology> technology = _controller.selectedTechnology.value();
         const std::optional<Substrate> substrate = _controller.selectedSubstrate.value();

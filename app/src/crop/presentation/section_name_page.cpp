@@ -62,13 +62,11 @@ SectionNamePage::SectionNamePage(SectionNamePageController &controller, QWidget 
         black.label = translate(QStringLiteral("next_warmhouse_iteration"));
         _submit = new BlackButton(black);
     }
-    auto *frame = new FlowPageFrame(content, _submit, FlowPageFrameOptions{.cardHeight = 400, .onBack = [guard] {
-                                                                               if (guard)
-                                                                                   guard->back();
-                                                                           }});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    FlowPageFrame::fill(this, content, _submit,
+                        FlowPageFrameOptions{.cardHeight = 400, .onBack = [guard] {
+                                                  if (guard)
+                                                      guard->back();
+                                              }});
     // Enter anywhere on the page submits, also after a tap outside the field took its focus.
     new EnterSubmitScope(this, submit);
     _effect = std::make_unique<Effect>(this, [this] {

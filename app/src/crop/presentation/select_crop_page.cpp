@@ -253,13 +253,11 @@ SelectCropPage::SelectCropPage(KindsSearchController &controller, QWidget *paren
                                           },
                                           .label = translate(QStringLiteral("next")),
                                           .isActive = false});
-    _frame = new FlowPageFrame(content, _next, FlowPageFrameOptions{.cardHeight = 380, .onBack = [guard] {
-                                                                         if (guard)
-                                                                             guard->backFromSearch();
-                                                                     }});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_frame);
+    _frame = FlowPageFrame::fill(this, content, _next,
+                                 FlowPageFrameOptions{.cardHeight = 380, .onBack = [guard] {
+                                                           if (guard)
+                                                               guard->backFromSearch();
+                                                       }});
     connect(_frame->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, this, &SelectCropPage::_onPageScrolled);
     // Enter anywhere on the page goes on, also after a tap beside the field took its focus.
     new EnterSubmitScope(this, [guard] {

@@ -43,13 +43,11 @@ SelectTechMapPage::SelectTechMapPage(TechmapController &controller, QWidget *par
     column->addLayout(_list);
     column->addStretch(1);
     QPointer<TechmapController> guard(&controller);
-    auto *frame = new FlowPageFrame(content, nullptr, FlowPageFrameOptions{.cardHeight = 650, .onBack = [guard] {
-                                                                               if (guard)
-                                                                                   guard->back();
-                                                                           }});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    FlowPageFrame::fill(this, content, nullptr,
+                        FlowPageFrameOptions{.cardHeight = 650, .onBack = [guard] {
+                                                  if (guard)
+                                                      guard->back();
+                                              }});
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.isLoading.value();
         (void)_controller.techmaps.value();

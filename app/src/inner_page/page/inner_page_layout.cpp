@@ -6,6 +6,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/window_ground.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/inner_page_breakpoints.h"
@@ -121,10 +122,7 @@ QWidget *unavailableFeatureCard(const QString &titleKey)
                                             content, card);
     button->setFixedHeight(42);
     column->addWidget(button);
-    card->setAutoFillBackground(true);
-    QPalette cardPalette = card->palette();
-    cardPalette.setColor(QPalette::Window, KitColors::white);
-    card->setPalette(cardPalette);
+    KitLayout::fillGround(card, KitColors::white);
     return card;
 }
 
@@ -174,10 +172,7 @@ InnerPageLayout::InnerPageLayout(InnerPageController &controller, InnerGrowingAr
     , _growingArea(growingArea)
 {
     _employee = InnerPageTabs::prepareRole();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, KitColors::page);
-    setPalette(palette);
+    KitLayout::fillGround(this, KitColors::page);
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);

@@ -2,14 +2,11 @@
 
 #include "common/utils/screen_padding.h"
 #include "common/utils/text_input_formatter.h"
-#include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
-#include "common/widgets/containers/header_with_description_text.h"
 #include "common/widgets/text/span_paragraph.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/bottom_container.h"
-#include "common/widgets/page_frames/inner_app_bar_wrapper.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/input_field.h"
@@ -52,15 +49,8 @@ EmailInputPage::EmailInputPage(EmailValidator &controller, QWidget *parent)
     , _controller(controller)
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new InnerAppBarWrapper(new CustomAppBar()));
-
-    // The header keeps the screen's side margin itself.
-    column->addSpacing(20);
-    column->addWidget(new HeaderWithDescriptionText(translate(QStringLiteral("login_header")),
-                                                    translate(QStringLiteral("login_description"))));
+    QVBoxLayout *column = headedColumn(content, translate(QStringLiteral("login_header")),
+                                       translate(QStringLiteral("login_description")));
     auto *body = new QVBoxLayout;
     body->setContentsMargins(0, 24, 0, 0);
     followScreenPadding(body);

@@ -68,6 +68,7 @@ public:
     QCoro::Task<> successLogin();
     QCoro::Task<> codeRegisterRequest();
 
+// Left alike in the sign-in form controllers: the focus signals their pages obey and the lifecycle hooks.
 signals:
     // The page removes the keyboard focus from whatever holds it.
     void unfocusRequested();

@@ -70,6 +70,7 @@ public:
     // The "Log in" link of an e-mail that has an account.
     void userExistsErrorTextClick();
 
+// Left alike in the sign-in form controllers: the focus signals their pages obey and the lifecycle hooks.
 signals:
     void unfocusRequested();
     // The page takes the focus from whatever holds it and gives it to the e-mail field.

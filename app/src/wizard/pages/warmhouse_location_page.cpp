@@ -3,6 +3,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/containers/filled_panel.h"
 #include "common/widgets/containers/header_with_description_text.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
@@ -207,21 +208,7 @@ WarmhouseLocationMobileLayout::WarmhouseLocationMobileLayout(WarmhouseLocationCo
     }, this);
 
     // The sheet: off-white, top corners rounded with radius 48, at most 460 high.
-    class Sheet : public QWidget {
-    public:
-        using QWidget::QWidget;
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QPainterPath path;
-            path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 48), 48, 48);
-            painter.fillPath(path, KitColors::page);
-        }
-    };
-    _sheet = new Sheet(this);
+    _sheet = new FilledPanel(KitColors::page, 48, FilledPanel::Corners::top, this);
     auto *layout = new QVBoxLayout(_sheet);
     layout->setContentsMargins(0, 28, 0, 10);
     layout->setSpacing(16);

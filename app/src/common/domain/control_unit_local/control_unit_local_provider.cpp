@@ -69,6 +69,24 @@ void controlUnitLocalProviderLog(const QString &line)
     qCDebug(lcControlUnitLocal).noquote() << line;
 }
 
+// Runs `step` with the retry options; a failure that outlasts them is logged through `logFailure`
+// (given the failure's text) and answers 500.
+template<typename Step>
+QCoro::Task<ControlUnitLocalReply> retriedOr500(Step step, RetryOptions options, RetryHook onRetry,
+                                                std::function<void(const QString &failure)> logFailure)
+{
+    std::exception_ptr failure;
+    try {
+        auto running = retry(std::move(step), std::move(options), {}, std::move(onRetry));
+        ControlUnitLocalReply reply = co_await std::move(running);
+        co_return reply;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logFailure(controlUnitLocalFailureText(failure));
+    co_return replyWith(500);
+}
+
 } // namespace
 
 // One of the two reads: its address, its operation name and the prefix of its lines.
@@ -107,16 +125,9 @@ QCoro::Task<ControlUnitLocalReply> runRead(std::shared_ptr<HttpClient> client, R
     RetryHook onRetry = [name](const std::exception &failure) {
         controlUnitLocalProviderLog(QStringLiteral("🔁 [Provider] Retrying ") + name + QStringLiteral(" due to: ") + controlUnitLocalFailureText(failure));
     };
-    std::exception_ptr failure;
-    try {
-        auto running = retry(std::move(step), std::move(options), {}, std::move(onRetry));
-        ControlUnitLocalReply reply = co_await std::move(running);
-        co_return reply;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    controlUnitLocalProviderLog(QStringLiteral("❌ [Provider] ") + name + QStringLiteral(" catchError: ") + controlUnitLocalFailureText(failure));
-    co_return replyWith(500);
+    return retriedOr500(std::move(step), std::move(options), std::move(onRetry), [name](const QString &failure) {
+        controlUnitLocalProviderLog(QStringLiteral("❌ [Provider] ") + name + QStringLiteral(" catchError: ") + failure);
+    });
 }
 
 // The Wi-Fi command's attempt. The unit may leave its access point as soon as it has the
@@ -167,17 +178,10 @@ QCoro::Task<ControlUnitLocalReply> runWifi(std::shared_ptr<HttpClient> client, R
         controlUnitLocalProviderLog(QStringLiteral("🔁 [Provider] Retrying postWifiConnection due to: ")
             + SecretScrub::hide(controlUnitLocalFailureText(failure), secrets));
     };
-    std::exception_ptr failure;
-    try {
-        auto running = retry(std::move(step), std::move(options), {}, std::move(onRetry));
-        ControlUnitLocalReply reply = co_await std::move(running);
-        co_return reply;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    controlUnitLocalProviderLog(QStringLiteral("❌ [Provider] postWifiConnection catchError: ")
-        + SecretScrub::hide(controlUnitLocalFailureText(failure), secrets));
-    co_return replyWith(500);
+    return retriedOr500(std::move(step), std::move(options), std::move(onRetry), [secrets](const QString &failure) {
+        controlUnitLocalProviderLog(QStringLiteral("❌ [Provider] postWifiConnection catchError: ")
+            + SecretScrub::hide(failure, secrets));
+    });
 }
 
 } // namespace

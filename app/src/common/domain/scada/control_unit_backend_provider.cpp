@@ -1,6 +1,7 @@
 #include "common/domain/scada/control_unit_backend_provider.h"
 
 #include "common/data/url.h"
+#include "common/domain/scada/scada_operation.h"
 #include "common/domain/support/domain_log.h"
 #include "common/domain/support/no_access_answers.h"
 #include "common/domain/support/response_log.h"
@@ -11,19 +12,11 @@ namespace {
 
 const QString unitGrowingAreaQueryKey = QStringLiteral("growing_area_id");
 
-// The shared wrapper of most operations, as data.
+// The shared wrapper of most operations, as data: a 403 opens the no-access pop-up.
 template<OperationName Name>
 ProviderOperation controlUnitBackendExecute(const char *method)
 {
-    return ProviderOperation{
-        .name = Name.text,
-        .method = method,
-        .rule = StatusRule::upTo502Except401,
-        .body = BodyCheck::unchanged,
-        .conversion = ReplyConversion::diagnostic,
-        .logResponse = &ResponseLines<Name, lcScada>::statusAndData,
-        .answerFirst = &NoAccessAnswers::popupOn403,
-    };
+    return scadaOperation<Name>(method, &NoAccessAnswers::popupOn403);
 }
 
 struct ControlUnitBackendOperations {

@@ -1,6 +1,7 @@
 #include "common/domain/scada/sensors_provider.h"
 
 #include "common/data/url.h"
+#include "common/domain/scada/scada_operation.h"
 #include "common/domain/support/domain_log.h"
 #include "common/domain/support/response_log.h"
 #include "common/models/sensor_model.h"
@@ -9,27 +10,14 @@
 
 namespace {
 
-template<OperationName Name>
-ProviderOperation sensorsExecute(const char *method)
-{
-    return ProviderOperation{
-        .name = Name.text,
-        .method = method,
-        .rule = StatusRule::upTo502Except401,
-        .body = BodyCheck::unchanged,
-        .conversion = ReplyConversion::diagnostic,
-        .logResponse = &ResponseLines<Name, lcScada>::statusAndData,
-    };
-}
-
 struct SensorsOperations {
     ProviderOperation retrieveSensorsSection =
-        sensorsExecute<"retrieveSensorsSection">("GET");
+        scadaOperation<"retrieveSensorsSection">("GET");
     ProviderOperation retrieveSensorsGrowingArea =
-        sensorsExecute<"retrieveSensorsGrowingArea">("GET");
+        scadaOperation<"retrieveSensorsGrowingArea">("GET");
     ProviderOperation createSensorsBatch =
-        sensorsExecute<"createSensorsBatch">("POST");
-    ProviderOperation deleteSensor = sensorsExecute<"deleteSensor">("DELETE");
+        scadaOperation<"createSensorsBatch">("POST");
+    ProviderOperation deleteSensor = scadaOperation<"deleteSensor">("DELETE");
 };
 
 const SensorsOperations &sensorsOperations()

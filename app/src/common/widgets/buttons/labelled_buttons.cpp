@@ -9,11 +9,42 @@
 
 namespace Styles = ButtonTextStyles;
 
-BlackButton::BlackButton(ButtonOptions options, QWidget *parent)
+SingleStyleButton::SingleStyleButton(ButtonOptions options, TextStyle style, QWidget *parent)
     : KitButton(std::move(options), parent)
+    , _style(std::move(style))
+{
+}
+
+void SingleStyleButton::setTextStyle(const TextStyle &style)
+{
+    _style = style;
+    refresh();
+}
+
+DualStyleButton::DualStyleButton(ButtonOptions options, TextStyle active, TextStyle inactive, QWidget *parent)
+    : KitButton(std::move(options), parent)
+    , _activeStyle(std::move(active))
+    , _inactiveStyle(std::move(inactive))
+{
+}
+
+void DualStyleButton::setTextStyles(const TextStyle &active, const TextStyle &inactive)
+{
+    _activeStyle = active;
+    _inactiveStyle = inactive;
+    refresh();
+}
+
+KitButton::Look DualStyleButton::purpleDoneLook() const
+{
+    if (!isActive())
+        return {KitColors::inactive, {}, _inactiveStyle, KitColors::white};
+    return {isHighlighted() ? KitColors::purpleHover : KitColors::purple, {}, _activeStyle, KitColors::white};
+}
+
+BlackButton::BlackButton(ButtonOptions options, QWidget *parent)
+    : DualStyleButton(std::move(options), Styles::labelOnDark(), Styles::inactiveLabel(), parent)
     , _color(KitColors::black)
-    , _activeStyle(Styles::labelOnDark())
-    , _inactiveStyle(Styles::inactiveLabel())
 {
     refresh();
 }
@@ -24,13 +55,6 @@ void BlackButton::setColor(const QColor &color)
     refresh();
 }
 
-void BlackButton::setTextStyles(const TextStyle &active, const TextStyle &inactive)
-{
-    _activeStyle = active;
-    _inactiveStyle = inactive;
-    refresh();
-}
-
 void BlackButton::setHorizontalPadding(qreal padding)
 {
     setPadding({padding, 0, padding, 0});
@@ -38,25 +62,18 @@ void BlackButton::setHorizontalPadding(qreal padding)
 
 KitButton::Look BlackButton::look() const
 {
-    return {isActive() ? _color : KitColors::inactive, {}, isActive() ? _activeStyle : _inactiveStyle, KitColors::white};
+    return {isActive() ? _color : KitColors::inactive, {}, stateStyle(), KitColors::white};
 }
 
 WhiteButton::WhiteButton(ButtonOptions options, QWidget *parent)
-    : KitButton(std::move(options), parent)
-    , _style(Styles::labelOnLight())
+    : SingleStyleButton(std::move(options), Styles::labelOnLight(), parent)
 {
-    refresh();
-}
-
-void WhiteButton::setTextStyle(const TextStyle &style)
-{
-    _style = style;
     refresh();
 }
 
 KitButton::Look WhiteButton::look() const
 {
-    return {isActive() ? KitColors::inactive : KitColors::whiteInactive, KitColors::inactive, _style, KitColors::black};
+    return {isActive() ? KitColors::inactive : KitColors::whiteInactive, KitColors::inactive, textStyle(), KitColors::black};
 }
 
 WhiteButtonConstrainted::WhiteButtonConstrainted(ButtonOptions options, QWidget *parent)
@@ -120,35 +137,19 @@ KitButton::Look PurpleButtonLight::look() const
 }
 
 PurpleButton::PurpleButton(ButtonOptions options, QWidget *parent)
-    : KitButton(std::move(options), parent)
-    , _style(Styles::purpleLabel())
+    : SingleStyleButton(std::move(options), Styles::purpleLabel(), parent)
 {
-    refresh();
-}
-
-void PurpleButton::setTextStyle(const TextStyle &style)
-{
-    _style = style;
     refresh();
 }
 
 KitButton::Look PurpleButton::look() const
 {
-    return {KitColors::lavender, KitColors::lavender, _style, KitColors::purple};
+    return {KitColors::lavender, KitColors::lavender, textStyle(), KitColors::purple};
 }
 
 DonePurpleButton::DonePurpleButton(ButtonOptions options, QWidget *parent)
-    : KitButton(std::move(options), parent)
-    , _activeStyle(Styles::labelOnDark())
-    , _inactiveStyle(Styles::inactiveLabel())
+    : DualStyleButton(std::move(options), Styles::labelOnDark(), Styles::inactiveLabel(), parent)
 {
-    refresh();
-}
-
-void DonePurpleButton::setTextStyles(const TextStyle &active, const TextStyle &inactive)
-{
-    _activeStyle = active;
-    _inactiveStyle = inactive;
     refresh();
 }
 
@@ -157,54 +158,24 @@ void DonePurpleButton::setContentPadding(qreal horizontal, qreal vertical)
     setPadding({horizontal, vertical, horizontal, vertical});
 }
 
-KitButton::Look DonePurpleButton::look() const
-{
-    if (!isActive())
-        return {KitColors::inactive, {}, _inactiveStyle, KitColors::white};
-    return {isHighlighted() ? KitColors::purpleHover : KitColors::purple, {}, _activeStyle, KitColors::white};
-}
-
 RedButton::RedButton(ButtonOptions options, QWidget *parent)
-    : KitButton(std::move(options), parent)
-    , _style(Styles::labelOnDark())
+    : SingleStyleButton(std::move(options), Styles::labelOnDark(), parent)
 {
-    refresh();
-}
-
-void RedButton::setTextStyle(const TextStyle &style)
-{
-    _style = style;
     refresh();
 }
 
 KitButton::Look RedButton::look() const
 {
-    return {isActive() ? KitColors::destructiveRed : KitColors::inactive, {}, _style, KitColors::white};
+    return {isActive() ? KitColors::destructiveRed : KitColors::inactive, {}, textStyle(), KitColors::white};
 }
 
 DoneButtonSmall::DoneButtonSmall(ButtonOptions options, QWidget *parent)
-    : KitButton(std::move(options), parent)
-    , _activeStyle(Styles::smallLabel())
-    , _inactiveStyle(Styles::smallInactiveLabel())
+    : DualStyleButton(std::move(options), Styles::smallLabel(), Styles::smallInactiveLabel(), parent)
 {
     setNominalHeight(0);
     setPadding({21, 12, 21, 12});
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     refresh();
-}
-
-void DoneButtonSmall::setTextStyles(const TextStyle &active, const TextStyle &inactive)
-{
-    _activeStyle = active;
-    _inactiveStyle = inactive;
-    refresh();
-}
-
-KitButton::Look DoneButtonSmall::look() const
-{
-    if (!isActive())
-        return {KitColors::inactive, {}, _inactiveStyle, KitColors::white};
-    return {isHighlighted() ? KitColors::purpleHover : KitColors::purple, {}, _activeStyle, KitColors::white};
 }
 
 ForwardBlackButtonLarge::ForwardBlackButtonLarge(ButtonOptions options, QColor color, QWidget *parent)

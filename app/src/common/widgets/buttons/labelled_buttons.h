@@ -5,13 +5,44 @@
 // The kit's text buttons. Each differs in when it takes taps and in its colours; the
 // table of their states is in docs/ui-kit.md.
 
+// A text button whose one label style a screen may replace.
+class SingleStyleButton : public KitButton {
+    Q_OBJECT
+public:
+    void setTextStyle(const TextStyle &style);
+
+protected:
+    SingleStyleButton(ButtonOptions options, TextStyle style, QWidget *parent);
+    const TextStyle &textStyle() const { return _style; }
+
+private:
+    TextStyle _style;
+};
+
+// A text button with one label style while active and another while not, both of which a
+// screen may replace.
+class DualStyleButton : public KitButton {
+    Q_OBJECT
+public:
+    void setTextStyles(const TextStyle &active, const TextStyle &inactive);
+
+protected:
+    DualStyleButton(ButtonOptions options, TextStyle active, TextStyle inactive, QWidget *parent);
+    const TextStyle &stateStyle() const { return isActive() ? _activeStyle : _inactiveStyle; }
+    // Purple, darker under the pointer, grey when inactive; white dots.
+    Look purpleDoneLook() const;
+
+private:
+    TextStyle _activeStyle;
+    TextStyle _inactiveStyle;
+};
+
 // Black (or `color`) when active, grey with a grey label when not; white dots.
-class BlackButton : public KitButton {
+class BlackButton : public DualStyleButton {
     Q_OBJECT
 public:
     explicit BlackButton(ButtonOptions options, QWidget *parent = nullptr);
     void setColor(const QColor &color);
-    void setTextStyles(const TextStyle &active, const TextStyle &inactive);
     void setHorizontalPadding(qreal padding);
 
 protected:
@@ -19,22 +50,16 @@ protected:
 
 private:
     QColor _color;
-    TextStyle _activeStyle;
-    TextStyle _inactiveStyle;
 };
 
 // Light grey with a black label; paler when inactive; black dots.
-class WhiteButton : public KitButton {
+class WhiteButton : public SingleStyleButton {
     Q_OBJECT
 public:
     explicit WhiteButton(ButtonOptions options, QWidget *parent = nullptr);
-    void setTextStyle(const TextStyle &style);
 
 protected:
     Look look() const override;
-
-private:
-    TextStyle _style;
 };
 
 // A full-width white button 48 high inside the screen margin at the sides and 12 above;
@@ -84,66 +109,48 @@ protected:
 };
 
 // Lavender with a purple label; only loading stops it.
-class PurpleButton : public KitButton {
+class PurpleButton : public SingleStyleButton {
     Q_OBJECT
 public:
     explicit PurpleButton(ButtonOptions options, QWidget *parent = nullptr);
     bool takesTaps() const override { return !isLoading(); }
-    void setTextStyle(const TextStyle &style);
 
 protected:
     Look look() const override;
-
-private:
-    TextStyle _style;
 };
 
 // The confirming purple button: darker under the pointer on wide windows, grey when
 // inactive; while loading the label keeps its place and white dots cover it.
-class DonePurpleButton : public KitButton {
+class DonePurpleButton : public DualStyleButton {
     Q_OBJECT
 public:
     explicit DonePurpleButton(ButtonOptions options, QWidget *parent = nullptr);
-    void setTextStyles(const TextStyle &active, const TextStyle &inactive);
     void setContentPadding(qreal horizontal, qreal vertical);
 
 protected:
-    Look look() const override;
+    Look look() const override { return purpleDoneLook(); }
     bool tracksHighlight() const override { return true; }
-
-private:
-    TextStyle _activeStyle;
-    TextStyle _inactiveStyle;
 };
 
 // Destructive red when active, grey when not; the label stays white.
-class RedButton : public KitButton {
+class RedButton : public SingleStyleButton {
     Q_OBJECT
 public:
     explicit RedButton(ButtonOptions options, QWidget *parent = nullptr);
-    void setTextStyle(const TextStyle &style);
 
 protected:
     Look look() const override;
-
-private:
-    TextStyle _style;
 };
 
 // The small purple "done" button with its own hover and press shade on wide windows.
-class DoneButtonSmall : public KitButton {
+class DoneButtonSmall : public DualStyleButton {
     Q_OBJECT
 public:
     explicit DoneButtonSmall(ButtonOptions options, QWidget *parent = nullptr);
-    void setTextStyles(const TextStyle &active, const TextStyle &inactive);
 
 protected:
-    Look look() const override;
+    Look look() const override { return purpleDoneLook(); }
     bool tracksHighlight() const override { return true; }
-
-private:
-    TextStyle _activeStyle;
-    TextStyle _inactiveStyle;
 };
 
 // A large one-line button of a given colour; it shades only purple and light grey, and

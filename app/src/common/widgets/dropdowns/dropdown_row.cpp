@@ -2,6 +2,7 @@
 
 #include "common/widgets/dropdowns/dropdown_menu.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icon_view.h"
 #include "common/widgets/kit_icons.h"
 
 #include <QHBoxLayout>
@@ -15,24 +16,6 @@ namespace {
 constexpr int inset = 6;
 constexpr int innerSpace = 12;
 constexpr int markSize = 18;
-
-// The selected mark, painted by the row itself.
-class SelectedMark : public QWidget {
-public:
-    SelectedMark()
-    {
-        setFixedSize(markSize, markSize);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        KitIcon{KitIcons::check, KitColors::purple}.paint(painter, QRectF(rect()));
-    }
-};
 
 } // namespace
 
@@ -50,8 +33,12 @@ DropdownRow::DropdownRow(QWidget *content, bool selected, std::function<void()> 
         content->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(content, 1);
     }
-    if (selected)
-        layout->addWidget(new SelectedMark, 0, Qt::AlignVCenter);
+    if (selected) {
+        // The selected mark; a tap on it is the row's.
+        auto *mark = new KitIconView(KitIcon{KitIcons::check, KitColors::purple}, markSize);
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(mark, 0, Qt::AlignVCenter);
+    }
 }
 
 void DropdownRow::paintEvent(QPaintEvent *)

@@ -17,6 +17,7 @@ public:
     bool isHovered() const { return _hovered; }
     bool showsSelectedMark() const { return _selected; }
 
+// Left alike in the kit's painted widgets that take taps: the Qt event handlers they override.
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;

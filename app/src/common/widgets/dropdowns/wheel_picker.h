@@ -34,6 +34,7 @@ public:
 
     QSize sizeHint() const override;
 
+// Left alike in the kit's scrolling pickers: the Qt event handlers they override.
 protected:
     void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;

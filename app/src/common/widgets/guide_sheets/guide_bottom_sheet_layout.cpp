@@ -1,34 +1,16 @@
 #include "common/widgets/guide_sheets/guide_bottom_sheet_layout.h"
 
 #include "common/utils/custom_size_selection.h"
+#include "common/widgets/containers/filled_panel.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/video/video_player_guides.h"
 
 #include <QEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
-// The narrow presentation's light panel with rounded top corners.
-class GuidePanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        const QRectF box = rect();
-        shape.addRoundedRect(box.adjusted(0, 0, 0, 10), 10, 10); // square bottom corners
-        painter.setClipRect(box);
-        painter.fillPath(shape, KitColors::page);
-    }
-};
 
 } // namespace
 
@@ -40,7 +22,8 @@ GuideBottomSheetLayout::GuideBottomSheetLayout(QString videoUrl, QString fallbac
     , _video(new VideoPlayerGuides(std::move(videoUrl), std::move(fallbackVideoUrl), std::move(previewAsset)))
     , _outer(new QVBoxLayout(this))
     , _wideColumn(new QWidget)
-    , _narrowPanel(new GuidePanel)
+    // The narrow presentation's light panel with rounded top corners.
+    , _narrowPanel(new FilledPanel(KitColors::page, 10, FilledPanel::Corners::top))
     , _scroll(new QScrollArea)
     , _scrollContent(new QWidget)
 {

@@ -15,6 +15,7 @@ public:
     QString label() const { return _label; }
     QSize sizeHint() const override;
 
+// Left alike in the painted widgets that take taps: the Qt event handlers they override.
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -14,6 +14,15 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+FlowPageFrame *FlowPageFrame::fill(QWidget *page, QWidget *content, QWidget *bottom, FlowPageFrameOptions options)
+{
+    auto *frame = new FlowPageFrame(content, bottom, std::move(options));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    return frame;
+}
+
 FlowPageFrame::FlowPageFrame(QWidget *content, QWidget *bottom, FlowPageFrameOptions options, QWidget *parent)
     : QWidget(parent)
 {

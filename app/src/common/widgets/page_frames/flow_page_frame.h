@@ -26,6 +26,8 @@ class FlowPageFrame : public QWidget {
     Q_OBJECT
 public:
     FlowPageFrame(QWidget *content, QWidget *bottom, FlowPageFrameOptions options = {}, QWidget *parent = nullptr);
+    // A frame that fills `page`, its only child.
+    static FlowPageFrame *fill(QWidget *page, QWidget *content, QWidget *bottom, FlowPageFrameOptions options = {});
 
     QScrollArea *scrollArea() const { return _scroll; }
 

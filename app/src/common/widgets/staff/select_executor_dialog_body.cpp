@@ -39,6 +39,7 @@ public:
     }
 
 protected:
+    // Left alike in the lavender marks: the painter's set-up; what each draws differs.
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);

@@ -7,6 +7,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/app_bars/offline_titles.h"
+#include "common/widgets/bare_column.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/containers/tinted_container.h"
@@ -336,6 +337,21 @@ protected:
     }
 };
 
+// A page of one device type: the app bar over a scrolling column 20 in from the sides, 8
+// below the bar and 24 above the end; `outer`, when asked, takes what follows the scroll.
+QVBoxLayout *deviceTypePageColumn(QWidget *page, int spacing, QVBoxLayout **outer = nullptr)
+{
+    QVBoxLayout *frame = KitLayout::bareColumn(page);
+    frame->addWidget(new CustomAppBar({}, {}, KitColors::page, std::nullopt, page));
+    QVBoxLayout *column = nullptr;
+    frame->addWidget(pageScrollArea(page, &column), 1);
+    column->setContentsMargins(20, 8, 20, 24);
+    column->setSpacing(spacing);
+    if (outer)
+        *outer = frame;
+    return column;
+}
+
 } // namespace
 
 InnerDeviceByTypePage::InnerDeviceByTypePage(InnerDeviceByTypePageController &controller, QWidget *parent)
@@ -344,15 +360,8 @@ InnerDeviceByTypePage::InnerDeviceByTypePage(InnerDeviceByTypePageController &co
     , _alive(&controller)
     , _rebuild(this, [this] { render(); })
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(new CustomAppBar({}, {}, KitColors::page, std::nullopt, this));
-    QVBoxLayout *column = nullptr;
-    QScrollArea *scroll = pageScrollArea(this, &column);
-    outer->addWidget(scroll, 1);
-    column->setContentsMargins(20, 8, 20, 24);
-    column->setSpacing(16);
+    QVBoxLayout *outer = nullptr;
+    QVBoxLayout *column = deviceTypePageColumn(this, 16, &outer);
     QWidget *content = column->parentWidget();
     auto *header = new QHBoxLayout;
     header->setSpacing(14);
@@ -437,15 +446,7 @@ SettingsPageForDeviceByTypePage::SettingsPageForDeviceByTypePage(SettingsPageFor
                                                                  QWidget *parent)
     : QWidget(parent)
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(new CustomAppBar({}, {}, KitColors::page, std::nullopt, this));
-    QVBoxLayout *column = nullptr;
-    QScrollArea *scroll = pageScrollArea(this, &column);
-    outer->addWidget(scroll, 1);
-    column->setContentsMargins(20, 8, 20, 24);
-    column->setSpacing(12);
+    QVBoxLayout *column = deviceTypePageColumn(this, 12);
     QWidget *content = column->parentWidget();
     InnerGrowingAreaPageController *area = openArea();
     const QString name = area ? area->currentGrowingAreaNameOrEmpty() : QString();

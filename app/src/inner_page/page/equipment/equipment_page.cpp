@@ -3,6 +3,7 @@
 #include "common/connectivity/network_status_getter.h"
 #include "common/styles/text_style_selector.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/widgets/containers/filled_panel.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
@@ -21,6 +22,8 @@
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/card_outline.h"
+#include "common/widgets/bare_column.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -37,30 +40,14 @@ bool wideWindow(const QWidget *context)
 }
 
 // A grey block with rounded corners: the pieces of the loading placeholders.
-class SkeletonBlock : public QWidget {
-public:
-    SkeletonBlock(QSize size, qreal radius, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , _radius(radius)
-    {
-        if (size.width() > 0)
-            setFixedWidth(size.width());
-        setFixedHeight(size.height());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::inactive);
-        painter.drawRoundedRect(QRectF(rect()), _radius, _radius);
-    }
-
-private:
-    qreal _radius;
-};
+QWidget *equipmentSkeletonBlock(QSize size, qreal radius, QWidget *parent)
+{
+    auto *block = new FilledPanel(KitColors::inactive, radius, FilledPanel::Corners::all, parent);
+    if (size.width() > 0)
+        block->setFixedWidth(size.width());
+    block->setFixedHeight(size.height());
+    return block;
+}
 
 QWidget *shimmer(QWidget *child, QWidget *parent)
 {
@@ -72,10 +59,10 @@ QWidget *headerSkeleton(QWidget *parent)
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *line = new SkeletonBlock(QSize(0, 28), 8, row);
+    auto *line = equipmentSkeletonBlock(QSize(0, 28), 8, row);
     layout->addWidget(line, 46);
     layout->addStretch(54);
-    layout->addWidget(new SkeletonBlock(QSize(34, 34), 8, row));
+    layout->addWidget(equipmentSkeletonBlock(QSize(34, 34), 8, row));
     return shimmer(row, parent);
 }
 
@@ -85,7 +72,7 @@ QWidget *gridSkeleton(bool wide, int width, QWidget *parent)
     auto *flow = new FlowLayout(12, 12, grid);
     const QSize card = wide ? QSize(260, 120) : QSize(std::max(40, (width - 12) / 2), 80);
     for (int i = 0; i < 6; ++i)
-        flow->addWidget(new SkeletonBlock(card, 12, grid));
+        flow->addWidget(equipmentSkeletonBlock(card, 12, grid));
     return shimmer(grid, parent);
 }
 
@@ -135,11 +122,7 @@ QStringList EquipmentCard::shownLines() const
 
 void EquipmentCard::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(KitColors::border, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    KitPainting::cardOutline(*this, Qt::NoBrush);
 }
 
 // --- EquipmentGrid ---
@@ -243,9 +226,7 @@ void EquipmentContent::buildFrame(bool loading)
         _column->addStretch(1);
         return;
     }
-    _blockSlot = new QVBoxLayout;
-    _blockSlot->setContentsMargins(0, 0, 0, 0);
-    _blockSlot->setSpacing(0);
+    _blockSlot = KitLayout::bareColumn();
     _column->addLayout(_blockSlot);
     // The spinner while the unit's channels load, with its gap below.
     _channelsLoader = new QWidget(this);

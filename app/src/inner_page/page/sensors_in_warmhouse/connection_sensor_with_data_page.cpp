@@ -10,7 +10,6 @@
 #include "common/utils/routes/leave_unopened.h"
 #include "common/utils/routes/route_names.h"
 #include "common/utils/sensor_value_formatter.h"
-#include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/containers/header_with_description_text.h"
@@ -114,10 +113,7 @@ ConnectionSensorWithDataPage::ConnectionSensorWithDataPage(ConnectionWithDataPag
     , _inner(innerPageOrNull())
 {
     setObjectName(QStringLiteral("ConnectionSensorWithDataPage"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(new CustomAppBar({}, {}, KitColors::page, std::nullopt, this));
+    QVBoxLayout *outer = SensorPageParts::appBarColumn(this);
     QVBoxLayout *column = nullptr;
     QScrollArea *scroll = SensorPageParts::scrollingBody(this, &column);
     _scroll = scroll;

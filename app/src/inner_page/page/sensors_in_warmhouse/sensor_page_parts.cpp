@@ -1,5 +1,8 @@
 #include "inner_page/page/sensors_in_warmhouse/sensor_page_parts.h"
 
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/bare_column.h"
+#include "common/widgets/kit_colors.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/page_scroll_area.h"
 
@@ -16,6 +19,13 @@ StyledLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *pa
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(wrap);
     return label;
+}
+
+QVBoxLayout *appBarColumn(QWidget *page)
+{
+    QVBoxLayout *outer = KitLayout::bareColumn(page);
+    outer->addWidget(new CustomAppBar({}, {}, KitColors::page, std::nullopt, page));
+    return outer;
 }
 
 QScrollArea *scrollingBody(QWidget *page, QVBoxLayout **column)

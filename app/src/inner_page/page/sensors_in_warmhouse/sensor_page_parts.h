@@ -17,6 +17,8 @@ inline constexpr int sidePadding = 20;
 
 // A label of a text from the backend: never read as markup.
 StyledLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent, bool wrap = true);
+// The page's own column, the app bar on the page's ground at its top.
+QVBoxLayout *appBarColumn(QWidget *page);
 // The page's scrolling column, 8 above and 24 below its content.
 QScrollArea *scrollingBody(QWidget *page, QVBoxLayout **column);
 // The widget in a row within the side padding.

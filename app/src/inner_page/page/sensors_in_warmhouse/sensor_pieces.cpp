@@ -13,6 +13,7 @@
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/containers/filled_panel.h"
 #include "common/widgets/containers/header_with_description_text.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
@@ -73,25 +74,13 @@ namespace {
 
 constexpr std::chrono::milliseconds shimmerPeriod(1500);
 
-class PlaceholderShape : public QWidget {
-public:
-    PlaceholderShape(int height, QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(height);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::inactive);
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-};
+QWidget *sensorPlaceholderShape(int height)
+{
+    auto *shape = new FilledPanel(KitColors::inactive, 8);
+    shape->setFixedHeight(height);
+    shape->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return shape;
+}
 
 QWidget *skeletonColumn(QWidget *owner, int height, int bottomGap)
 {
@@ -277,7 +266,7 @@ SkeletonLine::SkeletonLine(int height, QWidget *parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new SkeletonShimmer(new PlaceholderShape(height, nullptr), shimmerPeriod, this));
+    column->addWidget(new SkeletonShimmer(sensorPlaceholderShape(height), shimmerPeriod, this));
     setFixedHeight(height);
 }
 

@@ -3,6 +3,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/window_ground.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/inner_page_breakpoints.h"
@@ -73,10 +74,7 @@ InnerPageWeb::InnerPageWeb(InnerPageController &controller, InnerGrowingAreaPage
     , _growingArea(growingArea)
 {
     _employee = InnerPageTabs::prepareRole();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xFFF6F6F6u));
-    setPalette(palette);
+    KitLayout::fillGround(this, QColor(0xFFF6F6F6u));
 
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);

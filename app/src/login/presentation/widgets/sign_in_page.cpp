@@ -1,7 +1,11 @@
 #include "login/presentation/widgets/sign_in_page.h"
 
 #include "common/utils/screen_padding.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/bare_column.h"
+#include "common/widgets/containers/header_with_description_text.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/inner_app_bar_wrapper.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 
@@ -112,6 +116,16 @@ void SignInPage::setFramedContent(QWidget *content, const PageWrapperOptions &op
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new PageWrapper(inner, options));
+}
+
+QVBoxLayout *SignInPage::headedColumn(QWidget *content, const QString &header, const QString &description)
+{
+    QVBoxLayout *column = KitLayout::bareColumn(content);
+    column->addWidget(new InnerAppBarWrapper(new CustomAppBar()));
+    // The header keeps the screen's side margin itself.
+    column->addSpacing(20);
+    column->addWidget(new HeaderWithDescriptionText(header, description));
+    return column;
 }
 
 void SignInPage::addBottomButton(QBoxLayout *column, QWidget *button)

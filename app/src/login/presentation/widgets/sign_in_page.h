@@ -33,6 +33,9 @@ public:
 
     // The page's content in a scroll area (when `scrolls`) inside the kit's page frame.
     void setFramedContent(QWidget *content, const PageWrapperOptions &options, bool scrolls = true);
+    // The column of `content` that a sign-in form starts with: the app bar with its back arrow,
+    // 20 of space and the page's header over its description.
+    static QVBoxLayout *headedColumn(QWidget *content, const QString &header, const QString &description);
     // The page's main button at the bottom of `column`, inside the screen's side margin.
     void addBottomButton(QBoxLayout *column, QWidget *button);
 

@@ -5,6 +5,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/bare_column.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/inner_app_bar_wrapper.h"
@@ -25,9 +26,7 @@ CompanyForm::CompanyForm(BaseCompanyCreationController &controller, bool showMob
     , _controller(controller)
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = KitLayout::bareColumn(content);
     if (showMobileAppBar)
         column->addWidget(new InnerAppBarWrapper(new CustomAppBarWithPop()));
 

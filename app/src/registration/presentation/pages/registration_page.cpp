@@ -3,14 +3,11 @@
 #include "analytics/analytics_events.h"
 #include "common/utils/screen_padding.h"
 #include "common/utils/text_input_formatter.h"
-#include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
-#include "common/widgets/containers/header_with_description_text.h"
 #include "common/widgets/text/span_paragraph.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/bottom_container.h"
-#include "common/widgets/page_frames/inner_app_bar_wrapper.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/input_field.h"
@@ -61,18 +58,9 @@ RegistrationPage::RegistrationPage(RegistrationController &controller, QWidget *
     , _controller(controller)
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new InnerAppBarWrapper(new CustomAppBar()));
-    column->addSpacing(20);
-    auto *header = new HeaderWithDescriptionText(translate(QStringLiteral("registration_header")),
-                                                 translate(QStringLiteral("registration_description")));
-    auto *headerBox = new QVBoxLayout;
-    // The header keeps the screen's side margin itself.
-    headerBox->setContentsMargins(0, 0, 0, 24);
-    headerBox->addWidget(header);
-    column->addLayout(headerBox);
+    QVBoxLayout *column = headedColumn(content, translate(QStringLiteral("registration_header")),
+                                       translate(QStringLiteral("registration_description")));
+    column->addSpacing(24);
     _strip = new EmailPasswordError(translate(QStringLiteral("something_went_wrong_try_again")), 0, 24);
     column->addWidget(_strip);
 

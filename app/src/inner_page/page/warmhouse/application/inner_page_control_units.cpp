@@ -311,10 +311,14 @@ void InnerPageControlUnits::resetControlUnitAttachFlow()
     isAttachingControlUnit = false;
 }
 
-QString InnerPageControlUnits::_controlUnitRequestAreaId() const
+// Without a growing area to ask for, the failure overlay shows and the id is empty.
+QString InnerPageControlUnits::_controlUnitRequestAreaIdOrFail() const
 {
     const std::optional<GrowingAreaModel> area = _page.currentGrowingAreaOrNull();
-    return area ? area->id : _page.growingAreaId;
+    const QString id = area ? area->id : _page.growingAreaId;
+    if (id.isEmpty())
+        showAnimatedContainer(false);
+    return id;
 }
 
 QCoro::Task<> InnerPageControlUnits::requestControlUnitConsultation()
@@ -322,11 +326,9 @@ QCoro::Task<> InnerPageControlUnits::requestControlUnitConsultation()
     if (isConsultationRequestInProgress.value())
         co_return;
     const auto alive = _page.aliveGuard();
-    const QString areaId = _controlUnitRequestAreaId();
-    if (areaId.isEmpty()) {
-        showAnimatedContainer(false);
+    const QString areaId = _controlUnitRequestAreaIdOrFail();
+    if (areaId.isEmpty())
         co_return;
-    }
     isConsultationRequestInProgress = true;
     const auto lowerFlag = qScopeGuard([this, &alive] {
         if (alive())
@@ -417,11 +419,9 @@ QCoro::Task<> InnerPageControlUnits::detachControlUnit()
     if (isDetachingControlUnit.value())
         co_return;
     const auto alive = _page.aliveGuard();
-    const QString areaId = _controlUnitRequestAreaId();
-    if (areaId.isEmpty()) {
-        showAnimatedContainer(false);
+    const QString areaId = _controlUnitRequestAreaIdOrFail();
+    if (areaId.isEmpty())
         co_return;
-    }
     isDetachingControlUnit = true;
     const CancelToken token;
     _detachCancelToken = token;

@@ -79,8 +79,9 @@ private:
     QCoro::Task<ControlUnitAttachLoadResult> _loadCompanyControlUnits();
     QCoro::Task<ControlUnitAttachLoadResult> _loadAvailableZones();
     QCoro::Task<> _refreshWarmhouseDataAfterControlUnitDetach();
-    // The open growing area's id, else the id the page was opened for.
-    QString _controlUnitRequestAreaId() const;
+    // The open growing area's id, else the id the page was opened for; without either the
+    // failure overlay shows and the id is empty.
+    QString _controlUnitRequestAreaIdOrFail() const;
 
     InnerGrowingAreaPageController &_page;
     InnerPageRepositories _repositories;

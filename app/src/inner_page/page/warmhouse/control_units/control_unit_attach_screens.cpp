@@ -3,6 +3,7 @@
 #include "common/pop_ups/dialog_card.h"
 #include "common/styles/argb_color.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/bare_column.h"
 #include "common/widgets/buttons/animated_dots.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/checkbox/custom_check_box.h"
@@ -186,6 +187,49 @@ QVBoxLayout *attachPageFrame(QWidget *page, QWidget *step)
     return column;
 }
 
+// The body of a step dialog: 18 all round, between 280 and 520 tall.
+QVBoxLayout *attachDialogBody(DialogCard *card)
+{
+    QVBoxLayout *body = card->body();
+    body->setContentsMargins(18, 18, 18, 18);
+    body->setSpacing(0);
+    card->setMinimumHeight(280);
+    card->setMaximumHeight(520);
+    return body;
+}
+
+// A step dialog's "cancel" beside the action `makeAction` makes (after it, so the focus
+// passes from cancel to the action), both 48 tall and of equal width; returns the action.
+template<typename MakeAction>
+auto *addAttachDialogButtons(QHBoxLayout *buttons, QWidget *parent, MakeAction makeAction)
+{
+    buttons->setSpacing(12);
+    auto *cancel = new WhiteButton(ButtonOptions{.onPressed = [] { DialogFrame::closeTopmostRoute(); },
+                                                 .label = translate(QStringLiteral("cancellation"))},
+                                   parent);
+    auto *action = makeAction();
+    for (KitButton *button : {static_cast<KitButton *>(cancel), static_cast<KitButton *>(action)}) {
+        button->setFixedHeight(48);
+        buttons->addWidget(button, 1);
+    }
+    return action;
+}
+
+// The finish button of step 2 can be pressed once a zone is chosen and turns while it attaches.
+std::unique_ptr<Effect> attachFinishEffect(QObject *screen, KitButton *finish, InnerGrowingAreaPageController &controller)
+{
+    return std::make_unique<Effect>(screen, [finish, &controller] {
+        finish->setActive(controller.controlUnits().canCompleteControlUnitAttach());
+        finish->setLoading(controller.controlUnits().isAttachingControlUnit.value());
+    });
+}
+
+void attachSelectedUnit(const QPointer<InnerGrowingAreaPageController> &owner)
+{
+    if (owner)
+        launch(owner->controlUnits().attachSelectedControlUnit(), QStringLiteral("attachSelectedControlUnit"));
+}
+
 } // namespace
 
 // --- the list of a step ------------------------------------------------------------------
@@ -342,30 +386,20 @@ void ControlUnitSelectionStep::rebuild()
 ControlUnitSelectionDialog::ControlUnitSelectionDialog(InnerGrowingAreaPageController &controller, QWidget *parent)
     : DialogFrame(Options{.width = 640, .fillsHeight = false}, parent)
 {
-    QVBoxLayout *body = card()->body();
-    body->setContentsMargins(18, 18, 18, 18);
-    body->setSpacing(0);
-    card()->setMinimumHeight(280);
-    card()->setMaximumHeight(520);
+    QVBoxLayout *body = attachDialogBody(card());
     body->addWidget(new ControlUnitSelectionStep(controller, true, card()), 1);
     body->addSpacing(24);
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    auto *cancel = new WhiteButton(ButtonOptions{.onPressed = [] { DialogFrame::closeTopmostRoute(); },
-                                                 .label = translate(QStringLiteral("cancellation"))},
-                                   card());
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
-    _next = new DonePurpleButton(ButtonOptions{.onPressed =
-                                                   [owner] {
-                                                       if (owner)
-                                                           owner->controlUnits().proceedToControlUnitZoneSelection();
-                                                   },
-                                               .label = translate(QStringLiteral("next_warmhouse_iteration"))},
-                                 card());
-    for (KitButton *button : {static_cast<KitButton *>(cancel), _next}) {
-        button->setFixedHeight(48);
-        buttons->addWidget(button, 1);
-    }
+    _next = addAttachDialogButtons(buttons, card(), [this, owner] {
+        return new DonePurpleButton(ButtonOptions{.onPressed =
+                                                      [owner] {
+                                                          if (owner)
+                                                              owner->controlUnits().proceedToControlUnitZoneSelection();
+                                                      },
+                                                  .label = translate(QStringLiteral("next_warmhouse_iteration"))},
+                                    card());
+    });
     body->addLayout(buttons);
     _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.controlUnits().canContinueControlUnitAttach()); });
     loadAfterFirstFrame(
@@ -546,33 +580,18 @@ void loadZonesAfterFirstFrame(Screen *screen, ControlUnitZoneStep *step, QPointe
 ControlUnitZoneSelectionDialog::ControlUnitZoneSelectionDialog(InnerGrowingAreaPageController &controller, QWidget *parent)
     : DialogFrame(Options{.width = 640, .fillsHeight = false}, parent)
 {
-    QVBoxLayout *body = card()->body();
-    body->setContentsMargins(18, 18, 18, 18);
-    body->setSpacing(0);
-    card()->setMinimumHeight(280);
-    card()->setMaximumHeight(520);
+    QVBoxLayout *body = attachDialogBody(card());
     auto *step = new ControlUnitZoneStep(controller, true, card());
     body->addWidget(step, 1);
     _buttons = new QWidget(card());
     auto *buttons = new QHBoxLayout(_buttons);
     buttons->setContentsMargins(0, 24, 0, 0);
-    buttons->setSpacing(12);
-    auto *cancel = new WhiteButton(ButtonOptions{.onPressed = [] { DialogFrame::closeTopmostRoute(); },
-                                                 .label = translate(QStringLiteral("cancellation"))},
-                                   _buttons);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
-    _finish = new DonePurpleButton(
-        ButtonOptions{.onPressed =
-                          [owner] {
-                              if (owner)
-                                  launch(owner->controlUnits().attachSelectedControlUnit(), QStringLiteral("attachSelectedControlUnit"));
-                          },
-                      .label = translate(QStringLiteral("finish_control_unit_zone_binding"))},
-        _buttons);
-    for (KitButton *button : {static_cast<KitButton *>(cancel), _finish}) {
-        button->setFixedHeight(48);
-        buttons->addWidget(button, 1);
-    }
+    _finish = addAttachDialogButtons(buttons, _buttons, [this, owner] {
+        return new DonePurpleButton(ButtonOptions{.onPressed = [owner] { attachSelectedUnit(owner); },
+                                                  .label = translate(QStringLiteral("finish_control_unit_zone_binding"))},
+                                    _buttons);
+    });
     body->addWidget(_buttons);
     // Without free zones the dialog is the message alone: a 560-wide box sized to it, with
     // only its close button.
@@ -582,10 +601,7 @@ ControlUnitZoneSelectionDialog::ControlUnitZoneSelectionDialog(InnerGrowingAreaP
         card()->setMaximumHeight(noZones ? QWIDGETSIZE_MAX : 520);
         setBoxWidth(noZones ? 560 : 640);
     });
-    _effect = std::make_unique<Effect>(this, [this, &controller] {
-        _finish->setActive(controller.controlUnits().canCompleteControlUnitAttach());
-        _finish->setLoading(controller.controlUnits().isAttachingControlUnit.value());
-    });
+    _effect = attachFinishEffect(this, _finish, controller);
     loadZonesAfterFirstFrame(this, step, owner, {.name = ControlUnitScreens::zoneSelectionDialogName, .isDialog = true});
 }
 
@@ -596,19 +612,10 @@ ControlUnitZoneSelectionPage::ControlUnitZoneSelectionPage(InnerGrowingAreaPageC
     QVBoxLayout *column = attachPageFrame(this, step);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     auto *footer = new QWidget(this);
-    auto *footerColumn = new QVBoxLayout(footer);
-    footerColumn->setContentsMargins(0, 0, 0, 0);
-    footerColumn->setSpacing(0);
-    _finish = footerButton(footerColumn, translate(QStringLiteral("finish_control_unit_zone_binding")),
-                           [owner] {
-                               if (owner)
-                                   launch(owner->controlUnits().attachSelectedControlUnit(), QStringLiteral("attachSelectedControlUnit"));
-                           },
-                           footer);
+    _finish = footerButton(KitLayout::bareColumn(footer), translate(QStringLiteral("finish_control_unit_zone_binding")),
+                           [owner] { attachSelectedUnit(owner); }, footer);
     auto *backFooter = new QWidget(this);
-    auto *backColumn = new QVBoxLayout(backFooter);
-    backColumn->setContentsMargins(0, 0, 0, 0);
-    backColumn->setSpacing(0);
+    QVBoxLayout *backColumn = KitLayout::bareColumn(backFooter);
     // Back to the inner page: this page and step 1 go, and the flow starts empty next time.
     _back = footerButton(backColumn, translate(QStringLiteral("back_to_indicators")),
                          [owner] {
@@ -628,10 +635,7 @@ ControlUnitZoneSelectionPage::ControlUnitZoneSelectionPage(InnerGrowingAreaPageC
         footer->setVisible(!noZones);
         backFooter->setVisible(noZones);
     });
-    _effect = std::make_unique<Effect>(this, [this, &controller] {
-        _finish->setActive(controller.controlUnits().canCompleteControlUnitAttach());
-        _finish->setLoading(controller.controlUnits().isAttachingControlUnit.value());
-    });
+    _effect = attachFinishEffect(this, _finish, controller);
     loadZonesAfterFirstFrame(this, step, owner, {.name = ControlUnitScreens::zoneSelectionPageName});
 }
 

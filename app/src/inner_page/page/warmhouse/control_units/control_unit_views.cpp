@@ -4,6 +4,7 @@
 #include "common/pop_ups/support/support_appbar_button.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/bare_column.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/containers/tinted_container.h"
@@ -297,9 +298,7 @@ ControlUnitsPage::ControlUnitsPage(InnerGrowingAreaPageController &controller, Q
     : QWidget(parent)
     , _controller(controller)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = KitLayout::bareColumn(this);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     column->addWidget(TabViewParts::subPageAppBar(controller, [owner] {
         if (owner)
@@ -351,9 +350,7 @@ namespace {
 QWidget *overlayItems(InnerGrowingAreaPageController &controller)
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = KitLayout::bareColumn(content);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     const QList<ControlUnit> units = controller.controlUnits().connectedControlUnits();
     for (int i = 0; i < units.size(); ++i) {
@@ -415,9 +412,7 @@ ControlUnitSettingsPage::ControlUnitSettingsPage(InnerGrowingAreaPageController 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = KitLayout::bareColumn(body);
     column->addWidget(new CustomAppBarWithTitle(new QWidget, false, {}, {new SupportAppbarButton}));
     QVBoxLayout *list = nullptr;
     QScrollArea *scroll = pageScrollArea(body, &list);

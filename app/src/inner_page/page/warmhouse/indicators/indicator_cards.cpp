@@ -24,6 +24,8 @@
 #include "inner_page/page/warmhouse/pop_ups/indicator_sheets.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/card_outline.h"
+#include "common/widgets/bare_column.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -131,16 +133,31 @@ IndicatorCardRules::ValueBlockInput indicatorCardInput(const InnerGrowingAreaPag
     return input;
 }
 
-void watchIndicatorValues(const InnerGrowingAreaPageController &controller)
+std::unique_ptr<Effect> watchIndicatorValuesEffect(QObject *list, const InnerGrowingAreaPageController &controller,
+                                                   DeferredRebuild &rebuild)
 {
-    (void)controller.isIndicatorsLoading.value();
-    (void)controller.indicators().visibleMarks.value();
-    (void)controller.indicators().lastMeasurementByIndicator.value();
-    (void)controller.indicators().seededLastMeasurementByIndicator.value();
-    (void)controller.indicators().sectionSensorsByIndicator.value();
-    (void)controller.controlUnits().connectedControlUnit.value();
-    (void)controller.selectedSection.value();
-    (void)NetworkStatusGetter::isOnline().value();
+    return std::make_unique<Effect>(list, [&controller, &rebuild] {
+        (void)controller.isIndicatorsLoading.value();
+        (void)controller.indicators().visibleMarks.value();
+        (void)controller.indicators().lastMeasurementByIndicator.value();
+        (void)controller.indicators().seededLastMeasurementByIndicator.value();
+        (void)controller.indicators().sectionSensorsByIndicator.value();
+        (void)controller.controlUnits().connectedControlUnit.value();
+        (void)controller.selectedSection.value();
+        (void)NetworkStatusGetter::isOnline().value();
+        rebuild.schedule();
+    });
+}
+
+bool indicatorsLoadingFrame(const InnerGrowingAreaPageController &controller, std::optional<bool> &shown,
+                            const std::function<void(bool loading)> &buildFrame)
+{
+    const bool loading = controller.isIndicatorsLoading.value();
+    if (shown != loading) {
+        shown = loading;
+        buildFrame(loading);
+    }
+    return loading;
 }
 
 IndicatorValueBlockWeb::Look IndicatorValueBlockWeb::lookOf(const IndicatorCardRules::ValueBlockInput &input,
@@ -259,11 +276,7 @@ void GrowingAreaIndicatorCardWeb::showValue(const IndicatorCardRules::ValueBlock
 
 void GrowingAreaIndicatorCardWeb::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(KitColors::border, 1));
-    painter.setBrush(KitColors::white);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    KitPainting::cardOutline(*this, KitColors::white);
 }
 
 ChartAllSensorsRouteButton::ChartAllSensorsRouteButton(InnerGrowingAreaPageController &controller, int maxWidth,
@@ -330,13 +343,8 @@ IndicatorsListWeb::IndicatorsListWeb(InnerGrowingAreaPageController &controller,
     , _controller(controller)
     , _rebuild(this, [this] { rebuild(); })
 {
-    _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(0);
-    _effect = std::make_unique<Effect>(this, [this] {
-        watchIndicatorValues(_controller);
-        _rebuild.schedule();
-    });
+    _column = KitLayout::bareColumn(this);
+    _effect = watchIndicatorValuesEffect(this, _controller, _rebuild);
 }
 
 IndicatorsListWeb::~IndicatorsListWeb() = default;
@@ -384,9 +392,7 @@ void IndicatorsListWeb::buildFrame(bool loading)
         _column->addStretch(1);
         return;
     }
-    _blockSlot = new QVBoxLayout;
-    _blockSlot->setContentsMargins(0, 0, 0, 0);
-    _blockSlot->setSpacing(0);
+    _blockSlot = KitLayout::bareColumn();
     _column->addLayout(_blockSlot);
     _column->addSpacing(24);
     // As many columns as the width holds, at any width: a grid of fixed columns would keep
@@ -412,12 +418,7 @@ void IndicatorsListWeb::buildFrame(bool loading)
 
 void IndicatorsListWeb::rebuild()
 {
-    const bool loading = _controller.isIndicatorsLoading.value();
-    if (_shownLoading != loading) {
-        _shownLoading = loading;
-        buildFrame(loading);
-    }
-    if (loading)
+    if (indicatorsLoadingFrame(_controller, _shownLoading, [this](bool loading) { buildFrame(loading); }))
         return;
     const Block block = blockFor(width());
     if (_shownBlock != block) {

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,8 +29,14 @@ inline const QString rightArrow = QStringLiteral(":/assets/icons/arrow-right.svg
 // What the card of one indicator is given, from the controller's values.
 IndicatorCardRules::ValueBlockInput indicatorCardInput(const InnerGrowingAreaPageController &controller,
                                                        const QString &code);
-// Reads (and so watches) every value the indicator lists draw from.
-void watchIndicatorValues(const InnerGrowingAreaPageController &controller);
+// An indicator list's effect: it schedules the list's rebuild when any value the lists draw
+// from changes.
+std::unique_ptr<Effect> watchIndicatorValuesEffect(QObject *list, const InnerGrowingAreaPageController &controller,
+                                                   DeferredRebuild &rebuild);
+// Whether the indicators load; when that changed since `shown`, the list's frame is built
+// again for it first.
+bool indicatorsLoadingFrame(const InnerGrowingAreaPageController &controller, std::optional<bool> &shown,
+                            const std::function<void(bool loading)> &buildFrame);
 
 // The value of a card: the main line with its matrix, and the issue, the age or "No data".
 class IndicatorValueBlockWeb : public QWidget {

@@ -26,6 +26,7 @@
 #include "inner_page/page/warmhouse/pop_ups/indicator_sheets.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/bare_column.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -359,13 +360,8 @@ IndicatorsList::IndicatorsList(InnerGrowingAreaPageController &controller, QWidg
     , _controller(controller)
     , _rebuild(this, [this] { rebuild(); })
 {
-    _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(0);
-    _effect = std::make_unique<Effect>(this, [this] {
-        watchIndicatorValues(_controller);
-        _rebuild.schedule();
-    });
+    _column = KitLayout::bareColumn(this);
+    _effect = watchIndicatorValuesEffect(this, _controller, _rebuild);
 }
 
 QList<IndicatorUnifiedElement *> IndicatorsList::rows() const
@@ -388,13 +384,9 @@ void IndicatorsList::buildFrame(bool loading)
     }
     _column->addWidget(new ChartAllSensorsRouteButton(_controller, 0, this));
     _column->addSpacing(12);
-    _blockSlot = new QVBoxLayout;
-    _blockSlot->setContentsMargins(0, 0, 0, 0);
-    _blockSlot->setSpacing(0);
+    _blockSlot = KitLayout::bareColumn();
     _column->addLayout(_blockSlot);
-    auto *rows = new QVBoxLayout;
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    QVBoxLayout *rows = KitLayout::bareColumn();
     _column->addLayout(rows);
     _column->addSpacing(24);
     const QPointer<InnerGrowingAreaPageController> owner(&_controller);
@@ -411,12 +403,7 @@ void IndicatorsList::buildFrame(bool loading)
 
 void IndicatorsList::rebuild()
 {
-    const bool loading = _controller.isIndicatorsLoading.value();
-    if (_shownLoading != loading) {
-        _shownLoading = loading;
-        buildFrame(loading);
-    }
-    if (loading)
+    if (indicatorsLoadingFrame(_controller, _shownLoading, [this](bool loading) { buildFrame(loading); }))
         return;
     Block block;
     if (NetworkStatusGetter::isOnline().value()) {

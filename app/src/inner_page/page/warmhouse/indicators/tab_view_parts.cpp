@@ -4,6 +4,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/window_ground.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/pop_ups/indicator_sheets.h"
 
@@ -29,10 +30,7 @@ QWidget *subPageAppBar(InnerGrowingAreaPageController &controller, std::function
 
 void paintPageGround(QWidget *page)
 {
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, KitColors::page);
-    page->setPalette(palette);
+    KitLayout::fillGround(page, KitColors::page);
 }
 
 QWidget *indicatorInfoButton(InnerGrowingAreaPageController &controller, const QString &code, double size,

@@ -39,24 +39,54 @@ TextStyle selectorText()
 
 } // namespace
 
-GrowingAreaPicker::GrowingAreaPicker(InnerGrowingAreaPageController &controller, int width, std::optional<int> minHeight,
-                                     QMargins padding, QWidget *parent)
+SelectorField::SelectorField(InnerGrowingAreaPageController &controller, QMargins padding, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+{
+    setCursor(Qt::PointingHandCursor);
+    _row = new QHBoxLayout(this);
+    _row->setContentsMargins(padding);
+    _row->setSpacing(8);
+}
+
+void SelectorField::finishRow(QWidget *name)
+{
+    _row->addWidget(name, 1);
+    _icon = new CupertinoSelectionFieldIconUpDown(false, 14, std::nullopt, this);
+    _row->addWidget(_icon);
+    _effect = std::make_unique<Effect>(this, [this] { render(); });
+}
+
+void SelectorField::showOpen(bool open)
+{
+    _open = open;
+    _icon->setOpen(open);
+    update();
+}
+
+void SelectorField::paintEvent(QPaintEvent *)
+{
+    // A field with nothing to show is 0 wide and draws no border.
+    if (width() > 0)
+        paintSelectorBorder(*this, _open);
+}
+
+void SelectorField::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        tapped();
+}
+
+GrowingAreaPicker::GrowingAreaPicker(InnerGrowingAreaPageController &controller, int width, std::optional<int> minHeight,
+                                     QMargins padding, QWidget *parent)
+    : SelectorField(controller, padding, parent)
 {
     setFixedWidth(width);
     if (minHeight)
         setMinimumHeight(*minHeight);
-    setCursor(Qt::PointingHandCursor);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(padding);
-    row->setSpacing(8);
     _name = new StyledLabel(QString(), selectorText(), this);
     _name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(_name, 1);
-    _icon = new CupertinoSelectionFieldIconUpDown(false, 14, std::nullopt, this);
-    row->addWidget(_icon);
-    _effect = std::make_unique<Effect>(this, [this] { render(); });
+    finishRow(_name);
 }
 
 QString GrowingAreaPicker::buildDisplay(const QString &name)
@@ -78,38 +108,22 @@ void GrowingAreaPicker::render()
     // One line, cut with an ellipsis when the field is too narrow even for the short form.
     _name->setText(_name->fontMetrics().elidedText(full, Qt::ElideRight, std::max(20, width() - 48)));
     _name->setToolTip(full);
-    _open = _controller.isGrowingAreaMenuOpen.value();
-    _icon->setOpen(_open);
-    update();
+    showOpen(_controller.isGrowingAreaMenuOpen.value());
 }
 
-void GrowingAreaPicker::paintEvent(QPaintEvent *)
+void GrowingAreaPicker::tapped()
 {
-    paintSelectorBorder(*this, _open);
-}
-
-void GrowingAreaPicker::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && _controller.hasCurrentGrowingAreaModel())
+    if (_controller.hasCurrentGrowingAreaModel())
         _controller.buildGrowingAreaDropdownDialog(this);
 }
 
 SectionDropdownField::SectionDropdownField(InnerGrowingAreaPageController &controller, std::optional<int> minHeight,
                                            QWidget *parent)
-    : QWidget(parent)
-    , _controller(controller)
+    : SelectorField(controller, QMargins(12, 8, 12, 8), parent)
     , _minHeight(minHeight)
 {
-    setCursor(Qt::PointingHandCursor);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(8);
     _name = new MiddleEllipsisText(QString(), selectorText(), Qt::AlignLeft, this);
-    row->addWidget(_name, 1);
-    _icon = new CupertinoSelectionFieldIconUpDown(false, 14, std::nullopt, this);
-    row->addWidget(_icon);
-    _effect = std::make_unique<Effect>(this, [this] { render(); });
+    finishRow(_name);
 }
 
 QString SectionDropdownField::shownText() const
@@ -131,21 +145,12 @@ void SectionDropdownField::render()
     }
     const auto selected = _controller.selectedSection.value();
     _name->setText(selected ? selected->displayName() : QString());
-    _open = _controller.isSectionMenuOpen.value();
-    _icon->setOpen(_open);
-    update();
+    showOpen(_controller.isSectionMenuOpen.value());
 }
 
-void SectionDropdownField::paintEvent(QPaintEvent *)
+void SectionDropdownField::tapped()
 {
-    if (width() > 0)
-        paintSelectorBorder(*this, _open);
-}
-
-void SectionDropdownField::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && !_controller.sections.value().isEmpty())
+    if (!_controller.sections.value().isEmpty())
         _controller.buildSectionDropdownDialog(this);
 }
 

@@ -24,9 +24,35 @@ struct SectionModel;
 // The frame the selectors share: a rounded 1-px border, black while the selector's menu is open.
 void paintSelectorBorder(QWidget &widget, bool open);
 
+// What the two selector fields share: a row of the name and the up-down icon, the border
+// (black while the field's menu is open), a tap that opens the menu and a render whenever
+// what it read changes.
+class SelectorField : public QWidget {
+    Q_OBJECT
+protected:
+    SelectorField(InnerGrowingAreaPageController &controller, QMargins padding, QWidget *parent);
+    // Puts the name, then the icon, into the row and renders from then on; a field's
+    // constructor calls it last.
+    void finishRow(QWidget *name);
+    void showOpen(bool open);
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+    InnerGrowingAreaPageController &_controller;
+
+private:
+    virtual void render() = 0;
+    virtual void tapped() = 0;
+
+    QHBoxLayout *_row;
+    CupertinoSelectionFieldIconUpDown *_icon = nullptr;
+    bool _open = false;
+    std::unique_ptr<Effect> _effect;
+};
+
 // The field naming the open growing area; a tap opens the growing-area menu once an area
 // is loaded. Its border is black while the menu is open.
-class GrowingAreaPicker : public QWidget {
+class GrowingAreaPicker : public SelectorField {
     Q_OBJECT
 public:
     GrowingAreaPicker(InnerGrowingAreaPageController &controller, int width, std::optional<int> minHeight,
@@ -36,23 +62,16 @@ public:
     static QString buildDisplay(const QString &name);
     QString shownText() const;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
-    void render();
+    void render() override;
+    void tapped() override;
 
-    InnerGrowingAreaPageController &_controller;
     QLabel *_name;
-    CupertinoSelectionFieldIconUpDown *_icon;
-    bool _open = false;
-    std::unique_ptr<Effect> _effect;
 };
 
 // The drop-down field of the selected section, 200 wide; nothing while there are no
 // sections. A tap opens the section menu.
-class SectionDropdownField : public QWidget {
+class SectionDropdownField : public SelectorField {
     Q_OBJECT
 public:
     SectionDropdownField(InnerGrowingAreaPageController &controller, std::optional<int> minHeight,
@@ -60,19 +79,12 @@ public:
 
     QString shownText() const;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
-    void render();
+    void render() override;
+    void tapped() override;
 
-    InnerGrowingAreaPageController &_controller;
     std::optional<int> _minHeight;
     MiddleEllipsisText *_name;
-    CupertinoSelectionFieldIconUpDown *_icon;
-    bool _open = false;
-    std::unique_ptr<Effect> _effect;
 };
 
 // One section chip: its display name, a black border when selected.

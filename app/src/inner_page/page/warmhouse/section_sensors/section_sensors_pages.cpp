@@ -4,6 +4,7 @@
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/pop_ups/support/sensor_issue_description.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/bare_column.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
@@ -102,9 +103,7 @@ SectionSensorsPage::SectionSensorsPage(InnerGrowingAreaPageController &controlle
     , _controller(controller)
     , _rebuild(this, [this] { rebuild(); })
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    QVBoxLayout *outer = KitLayout::bareColumn(this);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     outer->addWidget(TabViewParts::subPageAppBar(controller, [owner] {
         if (owner)
@@ -187,9 +186,7 @@ SectionSensorsSettingsPage::SectionSensorsSettingsPage(InnerGrowingAreaPageContr
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = KitLayout::bareColumn(body);
     QVBoxLayout *list = nullptr;
     QScrollArea *scroll = pageScrollArea(body, &list);
     list->setContentsMargins(20, 20, 20, 24);
