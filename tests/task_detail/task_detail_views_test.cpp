@@ -674,6 +674,13 @@ private slots:
         while (layer->parentWidget() && layer->parentWidget() != &_f->host)
             layer = layer->parentWidget();
         layer->raise();
+        // Nobody works here yet: the list says so instead of staying a blank box.
+        QStringList shownTexts;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->isVisibleTo(dialog))
+                shownTexts << label->text();
+        QVERIFY2(shownTexts.contains(translate(QStringLiteral("select_executor_nobody_found"))),
+                 qPrintable(shownTexts.join(u" | ")));
         picture(QStringLiteral("executor-dialog-1280x800"));
     }
 };

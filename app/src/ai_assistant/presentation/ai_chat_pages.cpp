@@ -267,6 +267,10 @@ AiChatPage::AiChatPage(AiChatPageController &controller, QWidget *parent)
         if (Navigator *navigator = Navigator::instance())
             navigator->back();
     });
+    // The bottom container is made for one 48 px button; the input block is taller (the
+    // text, the buttons under it, the pictures above) and grows with the text.
+    panel->setMinimumHeight(0);
+    panel->setMaximumHeight(QWIDGETSIZE_MAX);
     _effect = std::make_unique<Effect>(this, [this] {
         _input->setPlaceholderText(_controller.hintText.value());
         (void)_controller.images.value();

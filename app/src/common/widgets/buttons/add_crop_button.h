@@ -71,8 +71,10 @@ protected:
         painter.setFont(labelFont());
         painter.setPen(KitColors::purple);
         const QRectF textBox(38, 0, width() - 50, height());
+        // Elided by the metrics the size was asked with: the painter's own measure the label a
+        // few pixels wider, which cut the label of a button given exactly its size.
         painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
-                         painter.fontMetrics().elidedText(label(), Qt::ElideRight, int(textBox.width())));
+                         QFontMetrics(labelFont()).elidedText(label(), Qt::ElideRight, int(textBox.width())));
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
