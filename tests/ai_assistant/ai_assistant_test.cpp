@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 
 namespace ai_assistant_test {
 
@@ -180,6 +181,15 @@ private slots:
         auto *page = shownPage<AiChatPage>(QStringLiteral("/aiChatPage"));
         QVERIFY(page);
         QTest::qWait(300);
+        // The input block holds its text and both round buttons whole: none is cut by the
+        // panel's edge.
+        auto *input = page->findChild<QTextEdit *>();
+        QVERIFY(input);
+        QWidget *panel = input->parentWidget();
+        for (QWidget *part : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (part->isVisibleTo(panel))
+                QVERIFY2(panel->rect().contains(part->geometry()), part->metaObject()->className());
+        }
         widget_helpers::grabPng(_fx->host, QStringLiteral("chat_") + QString::fromLatin1(QTest::currentDataTag()));
     }
 };

@@ -7,6 +7,7 @@
 
 #include "app/analytics_chart_wiring.h"
 #include "common/models/indicator.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
 #include "household_registry/application/household_registry_page_controller.h"
@@ -25,6 +26,7 @@
 #include "platform/overlay/overlay_layer.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -420,6 +422,14 @@ private slots:
             // Each tab sits on the content card's white, not on the grey around it.
             QWidget *shownTab = _page->findChild<QStackedWidget *>()->currentWidget();
             QCOMPARE(shownTab->palette().color(QPalette::Window), KitColors::page);
+            // The monitoring table fails to load here (the backend has no table): its error
+            // reads in the screen's language, not the repository's fixed Russian text.
+            if (auto *retry = shownTab->findChild<KitButton *>(QStringLiteral("monitoringRetry"))) {
+                QCOMPARE(retry->label(), translate(QStringLiteral("retry")));
+                auto *message = shownTab->findChild<QLabel *>(QStringLiteral("monitoringErrorMessage"));
+                QVERIFY(message);
+                QCOMPARE(message->text(), translate(QStringLiteral("chart_server_error_body")));
+            }
             if (opening == 1 && shootsPictures())
                 widget_helpers::grabPng(_f->host, QStringLiteral("inner-page-tab-%1-1280x800").arg(tab));
             _tabs->onTabClick(0);

@@ -63,6 +63,10 @@ private slots:
             if (label->isVisibleTo(&fixture.host))
                 shownTexts << label->text();
         QVERIFY2(shownTexts.contains(addCard), qPrintable(shownTexts.join(u" | "_qs)));
+        // The guide strip's cards are painted: their titles are read from the table. The first
+        // one is no English word left in another language's menu.
+        if (localeKey != u"en_US")
+            QVERIFY2(translate(QStringLiteral("main_menu_guide_start_title")) != u"Start", qPrintable(localeKey));
 
         widget_helpers::grabPng(fixture.host, QStringLiteral("main-menu-%1-1280x800").arg(localeKey));
     }

@@ -393,6 +393,12 @@ private slots:
         // No open growing area: the tab says so instead of showing fields.
         QCOMPARE(registryTab->state(), RegisterDataTab::State::error);
         QVERIFY(!registryTab->canSave());
+        // ... in the screen's language.
+        QStringList shownTexts;
+        for (const QLabel *label : registryTab->findChildren<QLabel *>())
+            if (label->isVisibleTo(registryTab))
+                shownTexts << label->text();
+        QVERIFY2(shownTexts.contains(translate(u"registry_growing_area_unknown"_qs)), qPrintable(shownTexts.join(u" | "_qs)));
         widget_helpers::grabPng(registryWindow, u"stage-dialog-registry-tab"_qs);
     }
 

@@ -675,6 +675,15 @@ private slots:
         while (layer->parentWidget() && layer->parentWidget() != &_f->host)
             layer = layer->parentWidget();
         layer->raise();
+        // Nobody works here yet: once the members are read, the list says so instead of
+        // staying a blank box.
+        const auto saysNobody = [dialog] {
+            for (const QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->isVisibleTo(dialog) && label->text() == translate(QStringLiteral("select_executor_nobody_found")))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(saysNobody());
         picture(QStringLiteral("executor-dialog-1280x800"));
     }
 };

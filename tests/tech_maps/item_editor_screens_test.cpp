@@ -252,6 +252,11 @@ private slots:
         auto *form = _fx->host.findChild<ChangeKindSignsForm *>();
         QCOMPARE(form->minField()->text(), QStringLiteral("4.0"));
         QCOMPARE(form->maxField()->text(), QStringLiteral("6.5"));
+        // Every field of the row lies inside the form, the sheet's narrow one too.
+        for (QWidget *part : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (part->isVisibleTo(form))
+                QVERIFY2(form->rect().contains(part->geometry()), part->metaObject()->className());
+        }
         picture(name);
     }
 

@@ -183,9 +183,9 @@ void TimeSelectionBottomSheet::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(KitColors::page);
+    // No grab handle of its own: on narrow windows the sheet's layer draws the one handle, and
+    // the wide dialog has none.
     painter.drawRoundedRect(QRectF(rect()), 16, 16);
-    painter.setBrush(KitColors::border);
-    painter.drawRoundedRect(QRectF(width() / 2.0 - 20, 6, 40, 4), 2, 2);
 }
 
 QStringList TimeSelectionBottomSheet::fieldTexts() const

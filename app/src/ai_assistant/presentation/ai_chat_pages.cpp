@@ -25,7 +25,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -221,8 +224,14 @@ AiChatPage::AiChatPage(AiChatPageController &controller, QWidget *parent)
     _previews->addStretch(1);
     panelColumn->addWidget(_previewRow);
     _input = new GrowingTextEdit(_text, KitText::style(KitColors::black, 14, 300), 1);
-    _input->setMaximumHeight(130);
     _input->setStyleSheet(QStringLiteral("QTextEdit { border: none; background: transparent; }"));
+    // The input is as tall as its text, from one line up to 130 px, and scrolls beyond.
+    const auto fitInput = [input = _input] {
+        const int padding = 2 * (int(input->document()->documentMargin()) + input->frameWidth());
+        input->setFixedHeight(std::min(130, input->contentHeight() + padding));
+    };
+    connect(_input, &GrowingTextEdit::contentHeightChanged, this, fitInput);
+    fitInput();
     _input->installEventFilter(this);
     connect(_text, &TextEditingController::textChanged, this, [guard](const QString &text) {
         if (guard)
@@ -247,6 +256,10 @@ AiChatPage::AiChatPage(AiChatPageController &controller, QWidget *parent)
         if (Navigator *navigator = Navigator::instance())
             navigator->back();
     });
+    // The bottom container is made for one 48 px button; the input block is taller (the
+    // text, the buttons under it, the pictures above) and grows with the text.
+    panel->setMinimumHeight(0);
+    panel->setMaximumHeight(QWIDGETSIZE_MAX);
     _effect = std::make_unique<Effect>(this, [this] {
         _input->setPlaceholderText(_controller.hintText.value());
         (void)_controller.images.value();

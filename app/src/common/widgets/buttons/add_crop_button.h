@@ -71,8 +71,14 @@ protected:
         painter.setFont(labelFont());
         painter.setPen(KitColors::purple);
         const QRectF textBox(38, 0, width() - 50, height());
-        painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
-                         painter.fontMetrics().elidedText(label(), Qt::ElideRight, int(textBox.width())));
+        // Elided only when narrower than the width the size was asked with: the eliding measure
+        // is a fraction of a pixel wider than that whole-pixel advance, which cut the label of a
+        // button given exactly its size.
+        const QFontMetrics metrics(labelFont());
+        const QString text = textBox.width() >= metrics.horizontalAdvance(label())
+                                 ? label()
+                                 : metrics.elidedText(label(), Qt::ElideRight, int(textBox.width()));
+        painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, text);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override

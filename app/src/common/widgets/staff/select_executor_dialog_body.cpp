@@ -114,6 +114,14 @@ SelectExecutorDialogBody::SelectExecutorDialogBody(TextEditingController *search
     members->setSpacing(0);
     members->addStretch(1);
     list->addWidget(_members, 1);
+    // A list with nobody in it (no member, or none matching the search) says so.
+    auto *nobody = new StyledLabel(translate(QStringLiteral("select_executor_nobody_found")),
+                                   KitText::style(KitColors::secondaryText, 14, 300), _list);
+    nobody->setAlignment(Qt::AlignCenter);
+    nobody->setWordWrap(true);
+    _nobody = nobody;
+    _nobody->setVisible(false);
+    list->addWidget(_nobody, 1);
     // The rows follow each new list in place, by the user's id: a tick or a typed letter
     // changes only the rows it touches, and the pointer keeps its hover.
     _rows = std::make_unique<KeyedRows<Row>>(
@@ -158,6 +166,7 @@ void SelectExecutorDialogBody::update(const State &state)
         }
     }
     _rows->apply(_listed);
+    _nobody->setVisible(!state.isLoading && _listed.isEmpty());
 }
 
 void SelectExecutorDialogBody::tap(const QString &id)

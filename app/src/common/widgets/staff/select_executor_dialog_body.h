@@ -57,6 +57,7 @@ private:
     QWidget *_list;
     QWidget *_loading;
     QWidget *_members;
+    QWidget *_nobody = nullptr;
     QList<Row> _listed;
     std::unique_ptr<KeyedRows<Row>> _rows;
     QStringList _shown;

@@ -377,7 +377,7 @@ void RegisterDataTab::sync()
     const QString areaId = inner && inner->currentGrowingAreaModel.value() ? inner->currentGrowingAreaModel.value()->id
                                                                            : QString();
     if (areaId.isEmpty()) {
-        show(State::error, u"Не удалось определить объект выращивания."_qs);
+        show(State::error, translate(QStringLiteral("registry_growing_area_unknown")));
         return;
     }
     const RegistryTabAccess &access = registryTab();

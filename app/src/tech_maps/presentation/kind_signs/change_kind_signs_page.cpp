@@ -73,9 +73,15 @@ ChangeKindSignsForm::ChangeKindSignsForm(ChangeKindSignsPageController &controll
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     if (wide) {
-        row->addWidget(TechmapViewKit::iconTitle(translate(QStringLiteral("productivity")), TechmapViewKit::yieldIcon(), {}, this), 1);
-        _min->setFixedWidth(110);
-        _max->setFixedWidth(110);
+        // The labelled picture keeps its whole label; the two fields give way to it (down to
+        // 60 px) where the row is narrow, as in the side sheet of the map editor.
+        QWidget *title = TechmapViewKit::iconTitle(translate(QStringLiteral("productivity")), TechmapViewKit::yieldIcon(), {}, this);
+        title->setMinimumWidth(title->sizeHint().width());
+        row->addWidget(title, 1);
+        for (QLineEdit *field : {_min, _max}) {
+            field->setMinimumWidth(60);
+            field->setMaximumWidth(110);
+        }
     } else {
         column->addWidget(TechmapViewKit::label(translate(QStringLiteral("productivity")), TechmapViewKit::textStyle(Qt::black, 16, 400), true, this));
     }

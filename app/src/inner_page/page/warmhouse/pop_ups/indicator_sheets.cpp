@@ -42,18 +42,6 @@ void closeTopmostSheet()
         navigator->overlay().closeTopmost();
 }
 
-// A grab handle 40 x 3 in the middle of the narrow sheets' top.
-QWidget *dragHandle(QWidget *parent)
-{
-    auto *handle = new QWidget(parent);
-    handle->setFixedSize(40, 3);
-    handle->setAutoFillBackground(true);
-    QPalette palette = handle->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    handle->setPalette(palette);
-    return handle;
-}
-
 QWidget *goButton(QWidget *parent)
 {
     auto *button = new WhiteButton(ButtonOptions{.onPressed = &closeTopmostSheet, .label = translate(QStringLiteral("go"))}, parent);
@@ -79,8 +67,7 @@ QVBoxLayout *sheetFrame(QWidget *sheet, bool wide, QVBoxLayout **body)
     auto *outer = new QVBoxLayout(sheet);
     outer->setContentsMargins(wide ? 0 : 20, wide ? 0 : 10, wide ? 0 : 20, wide ? 0 : 30);
     outer->setSpacing(0);
-    if (!wide)
-        outer->addWidget(dragHandle(sheet), 0, Qt::AlignHCenter);
+    // No grab handle of its own: the narrow sheet's layer draws the one handle at its top.
     // The wide dialog of the kit scrolls its card itself; the narrow sheet scrolls its body.
     if (wide) {
         *body = new QVBoxLayout;

@@ -357,7 +357,10 @@ QWidget *MonitoringTableLayout::buildError()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(24, 0, 24, 0);
     column->addStretch(1);
-    auto *message = new StyledLabel(_controller.loadFailureMessage(), KitText::style(KitColors::black, 16, 300), page);
+    // The failure's own message is the repository's fixed technical text (in Russian); the user reads
+    // the translated line instead, in the language of the rest of the screen.
+    auto *message = new StyledLabel(translate(QStringLiteral("chart_server_error_body")),
+                                    KitText::style(KitColors::black, 16, 300), page);
     message->setObjectName(QStringLiteral("monitoringErrorMessage"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
@@ -370,7 +373,7 @@ QWidget *MonitoringTableLayout::buildError()
                                                launch(controller->loadForCurrentSection(),
                                                       QStringLiteral("monitoring retry"));
                                        },
-                                   .label = QStringLiteral("Повторить")},
+                                   .label = translate(QStringLiteral("retry"))},
                                   page);
     retry->setObjectName(QStringLiteral("monitoringRetry"));
     column->addWidget(retry, 0, Qt::AlignHCenter);
