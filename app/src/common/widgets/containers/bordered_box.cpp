@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-void paintBorderedBox(QPainter &painter, const QRect &rect, qreal radius, const QColor &fill, const QColor &line)
+void paintBorderedBox(QPainter &painter, const QRect &rect, qreal radius, const QBrush &fill, const QColor &line)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(line, 1));

@@ -22,7 +22,7 @@
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
 #include "platform/translations/translations.h"
-#include "common/widgets/card_outline.h"
+#include "common/widgets/containers/bordered_box.h"
 #include "common/widgets/bare_column.h"
 
 #include <QHBoxLayout>
@@ -122,7 +122,8 @@ QStringList EquipmentCard::shownLines() const
 
 void EquipmentCard::paintEvent(QPaintEvent *)
 {
-    KitPainting::cardOutline(*this, Qt::NoBrush);
+    QPainter painter(this);
+    paintBorderedBox(painter, rect(), 12, Qt::NoBrush);
 }
 
 // --- EquipmentGrid ---

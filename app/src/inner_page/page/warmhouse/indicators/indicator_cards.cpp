@@ -24,7 +24,7 @@
 #include "inner_page/page/warmhouse/pop_ups/indicator_sheets.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
-#include "common/widgets/card_outline.h"
+#include "common/widgets/containers/bordered_box.h"
 #include "common/widgets/bare_column.h"
 
 #include <QHBoxLayout>
@@ -276,7 +276,8 @@ void GrowingAreaIndicatorCardWeb::showValue(const IndicatorCardRules::ValueBlock
 
 void GrowingAreaIndicatorCardWeb::paintEvent(QPaintEvent *)
 {
-    KitPainting::cardOutline(*this, KitColors::white);
+    QPainter painter(this);
+    paintBorderedBox(painter, rect(), 12, KitColors::white);
 }
 
 ChartAllSensorsRouteButton::ChartAllSensorsRouteButton(InnerGrowingAreaPageController &controller, int maxWidth,
