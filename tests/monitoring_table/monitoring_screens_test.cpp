@@ -767,6 +767,60 @@ private slots:
         QCOMPARE(_monitoring->table.value()->fromDate, QDate(2025, 3, 10));
     }
 
+    // A load of the table on screen that fails while a cell is typed into: the grid stays with
+    // the editor and the values shown, and the failure overlay tells it. The overlay takes the
+    // focus for its second, so the cell is left and what was typed is sent (once); the editor
+    // gets the focus back with it. The error view would have taken both.
+    void aFailedReloadOfTheShownTableKeepsTheCellBeingTyped_data()
+    {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::newRow("refused") << FakeReply::json(500, QJsonObject{}).delayed(300ms);
+        QTest::newRow("dropped") << FakeReply::dropped().delayed(300ms);
+    }
+
+    void aFailedReloadOfTheShownTableKeepsTheCellBeingTyped()
+    {
+        QFETCH(FakeReply, answer);
+        startWithWeek({leafLength, leafWidth}, {{leafLength, QJsonArray{entry("2025-03-03", "5")}}});
+        QWidget host;
+        Navigator navigator(&host, registry());
+        MonitoringTableLayout *layout = showNavigatedTab(navigator, host, QSize(1280, 800));
+        QVERIFY(layout && layout->ready());
+        const QPointer<MonitoringGrid> grid = layout->ready()->grid();
+        const int width = entryOf(*grid, leafWidth);
+        const QString wednesdayPath = valuePath(leafWidth, u"2025-03-05"_qs);
+        backend().on("POST", wednesdayPath,
+                     FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {leafLength, leafWidth},
+                                                {{leafLength, QJsonArray{entry("2025-03-03", "5")}},
+                                                 {leafWidth, QJsonArray{entry("2025-03-05", "35.5")}}})));
+        QVERIFY(grid->focusCell({width, 2}));
+        QTest::keyClicks(grid->editor(), u"35.5"_qs);
+        backend().on("GET", readPath, answer);
+        const Started<int> reload([](MonitoringTableController *monitoring) -> QCoro::Task<int> {
+            co_await monitoring->loadForCurrentSection();
+            co_return 0;
+        }(_monitoring));
+        QVERIFY(reload.wait());
+        QTRY_COMPARE(visibleResultOverlays(host), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleResultOverlays(host), 0, zelvane_tests::patientWaitMs);
+        widget_helpers::settle();
+        QCOMPARE(layout->shown(), MonitoringTableLayout::Shown::ready);
+        QVERIFY2(grid && layout->ready() && layout->ready()->grid() == grid, "the grid was torn down by the reload");
+        QVERIFY(!_monitoring->isLoading.value());
+        QVERIFY(grid->editor());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid->editor()));
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({width, 2}));
+        QCOMPARE(grid->editor()->text(), u"35.5"_qs);
+        QCOMPARE(grid->cellText({entryOf(*grid, leafLength), 0}), u"5"_qs);
+        grid->editor()->clearFocus();
+        QTRY_COMPARE(backend().requestsTo("POST", wednesdayPath).size(), 1);
+        QCOMPARE(backend().requestsTo("POST", wednesdayPath).first().json().toObject().value(u"value").toString(), u"35.5"_qs);
+        QTest::qWait(200);
+        QCOMPARE(backend().requestsTo("POST", wednesdayPath).size(), 1);
+        QCOMPARE(grid->cellText({width, 2}), u"35.5"_qs);
+        QCOMPARE(visibleResultOverlays(host), 0);
+    }
+
     // A cell without photos offers "Add photo" while it has the focus; the bubble opens the
     // photo dialog, and once photos are saved the bubble shows them instead.
     void aFocusedCellOffersItsPhotos()

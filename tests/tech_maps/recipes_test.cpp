@@ -2,6 +2,7 @@
 #include "async_test.h"
 #include "test_main.h"
 
+#include "platform/async/save_lane.h"
 #include "tech_maps/application/recipes/recipe_rules.h"
 #include "tech_maps/application/recipes/recipe_store.h"
 #include "tech_maps/presentation/recipes/solution_table.h"
@@ -707,6 +708,55 @@ private slots:
         QCOMPARE(store(again).recipesForStage(QStringLiteral("st2")).size(), 1);
         QCOMPARE(store(again).recipe(QStringLiteral("st2"), id)->ec, 2.343);
         QCOMPARE(backend().requestsTo("POST", solutionsPath).size(), created ? 1 : 0);
+    }
+
+    // On lanes that outlive the editor (the inner page's): an EC typed, the editor closed while
+    // its save is held, opened again (it reads the recipe as the backend held it). Typed into
+    // again, its save waits for the first reply and the backend ends with the last value;
+    // left untouched, it shows what the first save stored when that reply comes.
+    void reopenedEditorJoinsTheRecipeLane_data()
+    {
+        QTest::addColumn<bool>("typedAgain");
+        QTest::newRow("typed into again") << true;
+        QTest::newRow("left untouched") << false;
+    }
+    void reopenedEditorJoinsTheRecipeLane()
+    {
+        QFETCH(bool, typedAgain);
+        auto lanes = std::make_shared<SaveLanes>();
+        TechMapHooks::installed().innerPageSaveLanes = [lanes] { return lanes; };
+        const QString r1 = QStringLiteral("r1");
+        const QString st2 = QStringLiteral("st2");
+        double stored = 0;
+        backend().on("PUT", solutionPath(r1), [&stored](const RecordedRequest &request) {
+            stored = sentEc(request);
+            QJsonObject body = request.json().toObject();
+            body.insert(QStringLiteral("id"), QStringLiteral("r1"));
+            return reply(200, body).delayed(800ms);
+        });
+        const auto puts = [this, &r1] { return backend().requestsTo("PUT", solutionPath(r1)); };
+        ChooseStepController *editor = openUnpublished(QJsonArray{solutionJson(r1)});
+        store(editor).updateRecipeMeta(st2, r1, QStringLiteral("solution_ec"), QStringLiteral("3"));
+        _fx->advance(2100ms);
+        QVERIFY(_fx->waitFor([&] { return puts().size() == 1; }));
+        _fx->closeEditor();
+        ChooseStepController *again = openUnpublished(QJsonArray{solutionJson(r1)});
+        QCOMPARE(store(again).recipe(st2, r1)->ec, 0.0);
+        if (typedAgain) {
+            store(again).updateRecipeMeta(st2, r1, QStringLiteral("solution_ec"), QStringLiteral("5"));
+            _fx->advance(2100ms);
+            QTest::qWait(100);
+            QCOMPARE(puts().size(), 1); // behind the first save, not beside it
+            QVERIFY(store(again).isSavePending(st2, r1));
+        }
+        const double last = typedAgain ? 5.0 : 3.0;
+        QVERIFY(_fx->waitFor([&] { return puts().size() == (typedAgain ? 2 : 1) && sentEc(puts().last()) == last; }));
+        QVERIFY(_fx->waitFor([&] { return !store(again).isSavePending(st2, r1) && store(again).recipe(st2, r1)->ec == last; }));
+        QTest::qWait(1000);
+        QCOMPARE(puts().size(), typedAgain ? 2 : 1);
+        QCOMPARE(stored, last);
+        QCOMPARE(store(again).recipe(st2, r1)->ec, last);
+        QCOMPARE(_fx->resultOverlays(), 0);
     }
 
     // Deleting a tank saves at once; deleting the last row of tank A renames B to A.

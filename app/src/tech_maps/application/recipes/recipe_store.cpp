@@ -6,6 +6,7 @@
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/recipes/recipe_road.h"
 #include "tech_maps/application/recipes/recipe_rules.h"
+#include "tech_maps/application/tech_map_hooks.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "tech_maps/tech_maps_log.h"
 
@@ -44,6 +45,11 @@ RecipeStore::RecipeStore(ChooseStepController &editor, RetryOptions retryOptions
                                                     .editor = &editor, .copyAfterClose = std::nullopt, .copies = {},
                                                     .creates = {}, .made = {}}))
 {
+    // A recipe's lane lives as long as what keeps it: kept by the inner page, it outlives
+    // this editor, and an editor opened again before its last reply joins it.
+    const TechMapHooks &hooks = TechMapHooks::installed();
+    if (hooks.innerPageSaveLanes)
+        _lastingLanes = hooks.innerPageSaveLanes();
 }
 
 RecipeStore::~RecipeStore() = default;
@@ -330,25 +336,34 @@ QString RecipeStore::_laneKey(const QString &key)
     return QStringLiteral("recipe:") + key;
 }
 
+SaveLanes &RecipeStore::_lanes() const
+{
+    return _lastingLanes ? *_lastingLanes : _editor.saveLanes();
+}
+
 std::shared_ptr<RecipeSaveLane> RecipeStore::_findLane(const QString &key) const
 {
-    return _editor.saveLanes().find<RecipeSaveLane>(_laneKey(key));
+    return _lanes().find<RecipeSaveLane>(_laneKey(key));
 }
 
 std::shared_ptr<RecipeSaveLane> RecipeStore::_lane(const QString &key)
 {
-    return _editor.saveLanes().lane<RecipeSaveLane>(_laneKey(key), [this] {
+    // The lane holds nothing of a store or an editor: every edit brings its road and says
+    // which recipes it came from.
+    return _lanes().lane<RecipeSaveLane>(_laneKey(key), [] {
         RecipeSaveLane::Road road;
-        road.send = [shared = _road](RecipeEdit edit) { return RecipeRoad::send(shared, std::move(edit)); };
+        road.send = [](RecipeEdit edit) {
+            std::shared_ptr<RecipeRoad> via = edit.road;
+            return RecipeRoad::send(std::move(via), std::move(edit));
+        };
         road.stored = [](const RecipeSaveReply &reply) { return reply.stored(); };
-        road.answered = [store = QPointer<RecipeStore>(this)](const RecipeEdit &, const RecipeSaveReply &reply,
-                                                              bool newerWaiting) {
+        road.answered = [](const RecipeEdit &sent, const RecipeSaveReply &reply, bool newerWaiting) {
             // The failure overlay is the recipe's failure state, also once the editor has gone.
             if (!reply.result || (reply.result->isFailure() && !isCancelledFailure(reply.result->failure())))
                 showAnimatedContainer(false);
             // The editor that edited it, else one opened on the map again since: it loaded the
             // recipe before this reply and takes it now.
-            RecipeStore *open = store && store->_alive() ? store.data() : openRecipeStore();
+            RecipeStore *open = sent.from && sent.from->_alive() ? sent.from.data() : openRecipeStore();
             if (open)
                 open->_answered(reply, newerWaiting);
         };
@@ -364,7 +379,8 @@ void RecipeStore::_queueSave(const QString &stageId, const QString &recipeId, bo
         return;
     const QString key = recipeKey(stageId, recipeId);
     RecipeEdit edit{.stageId = stageId, .recipe = *current, .synced = _synced.contains(key),
-                    .sendHco3Total = _manualHco3.contains(key), .listedIds = {}, .map = *map};
+                    .sendHco3Total = _manualHco3.contains(key), .listedIds = {}, .map = *map, .road = _road,
+                    .from = this};
     for (const SolutionModel &each : recipesForStage(stageId))
         edit.listedIds.append(each.id);
     const std::shared_ptr<RecipeSaveLane> lane = _lane(key);
@@ -438,7 +454,7 @@ void RecipeStore::_applyReply(const QString &stageId, const QString &sentId, con
         _manualHco3.insert(newKey);
     if (reply.id == recipeId)
         return;
-    _editor.saveLanes().rename(_laneKey(oldKey), _laneKey(newKey));
+    _lanes().rename(_laneKey(oldKey), _laneKey(newKey));
     qCInfo(lcTechMaps).noquote() << recipeTag << "recipe" << recipeId << "is" << reply.id << "on the backend";
     emit recipeIdChanged(stageId, recipeId, reply.id);
 }
@@ -556,7 +572,7 @@ void RecipeStore::reinitialize()
                     manual.insert(newKey);
                 if (const std::shared_ptr<RecipeSaveLane> lane = _findLane(oldKey)) {
                     if (oldKey != newKey)
-                        _editor.saveLanes().rename(_laneKey(oldKey), _laneKey(newKey));
+                        _lanes().rename(_laneKey(oldKey), _laneKey(newKey));
                     // An edit waiting was made on the old ids: made again on the new ones.
                     if (lane->waitingEdit())
                         resend.emplace_back(stage.id, r.id, !lane->isDebouncing());
@@ -597,7 +613,7 @@ void RecipeStore::close()
     _closed = true;
     // Saves that start once the editor has gone still copy a published map, without it.
     _road->copyAfterClose.emplace(_editor.detachedCopyContext());
-    // The lanes stay the map editor's: what waits for its pause goes now (a save waiting for
+    // The lanes stay with their owner: what waits for its pause goes now (a save waiting for
     // a running copy joins it first); what waits behind a request goes after its reply.
     const QMap<QString, QList<SolutionModel>> all = recipesByStage.value();
     for (auto stage = all.cbegin(); stage != all.cend(); ++stage)

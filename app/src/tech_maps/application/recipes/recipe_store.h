@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QProperty>
 #include <QSet>
 #include <QString>
@@ -23,6 +24,7 @@
 #include <unordered_map>
 
 class ChooseStepController;
+class RecipeStore;
 struct RecipeRoad;
 
 // One save of a recipe: the recipe as it was edited, under the ids the store knew it by.
@@ -37,6 +39,10 @@ struct RecipeEdit {
     QStringList listedIds;
     // The map it was edited on: a published one is copied first (once) and the ids follow.
     TechmapModel map;
+    // The editor's road it is sent on, and the recipes it came from: the lane outlives them
+    // (an editor opened again joins it), so each edit carries what it needs.
+    std::shared_ptr<RecipeRoad> road;
+    QPointer<RecipeStore> from;
 };
 
 // What one recipe save ended with.
@@ -57,8 +63,10 @@ using RecipeSaveLane = SaveLane<RecipeEdit, RecipeSaveReply>;
 // 2 s after its last edit (a tank deletion at once): a create for a recipe the backend does
 // not know yet, an update by its backend id afterwards.
 //
-// Each recipe saves on a save lane kept by the map editor (`ChooseStepController::saveLanes`,
-// key "recipe:" + the recipe key): one request at a time, the newest edit waiting behind it.
+// Each recipe saves on a save lane (key "recipe:" + the recipe key) kept where it outlives the
+// editor: with the inner page's lanes when there is one, else with the map editor's
+// (`ChooseStepController::saveLanes`). One request at a time, the newest edit waiting behind
+// it, also across an editor closed and opened again: the editor opened again joins the lane.
 // What keeps an edit from getting lost or doubled:
 // - an edit made while the recipe's create runs waits behind it and is sent as an update of
 //   the id it made; a delete then waits for the create and deletes that id;
@@ -140,8 +148,8 @@ public:
     // of stages that moved to a copy keep the editor's values and pending saves.
     void reinitialize();
     // The editor closes: nothing is taken or applied here any more (the replies still to come
-    // go to an editor opened again). The lanes are the map editor's,
-    // which hands them over right after (what waits is sent then).
+    // go to an editor opened again). What waits for its pause is sent now; the lanes stay
+    // with their owner until their last reply.
     void close();
 
 signals:
@@ -160,6 +168,7 @@ private:
     // without one (`now`).
     void _queueSave(const QString &stageId, const QString &recipeId, bool now);
     static QString _laneKey(const QString &key);
+    SaveLanes &_lanes() const;
     std::shared_ptr<RecipeSaveLane> _lane(const QString &key);
     std::shared_ptr<RecipeSaveLane> _findLane(const QString &key) const;
     void _answered(const RecipeSaveReply &reply, bool newerWaiting);
@@ -177,8 +186,10 @@ private:
     ChooseStepController &_editor;
     RetryOptions _retryOptions;
     SolutionsRepository _repository;
-    // Shared with the lanes, which send on after the store has gone.
+    // Shared with the edits on the lanes, which send on after the store has gone.
     std::shared_ptr<RecipeRoad> _road;
+    // The inner page's lanes, when it keeps them (else the map editor's are used).
+    std::shared_ptr<SaveLanes> _lastingLanes;
     std::unordered_map<QString, CancelToken> _deleteTokens;
     QSet<QString> _synced;
     QSet<QString> _manualHco3;

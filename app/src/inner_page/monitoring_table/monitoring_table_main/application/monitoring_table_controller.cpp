@@ -269,6 +269,12 @@ QCoro::Task<> MonitoringTableController::loadForCurrentSection()
         resetMonitoringData(true);
         _configuration.clearSelections();
         uiState = MonitoringUiState::empty;
+    } else if (reloadsShownTable && uiState.value() == MonitoringUiState::ready) {
+        // The error view would take the grid, and with it the cell being typed into: the
+        // table on screen stays (what is typed is still sent when the cell is left) and the
+        // failure overlay tells the grower that it could not be brought up to date.
+        loadFailure = result.failure();
+        showError(result.failure().message());
     } else {
         resetMonitoringData();
         loadFailure = result.failure();
