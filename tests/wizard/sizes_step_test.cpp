@@ -1,6 +1,7 @@
 #include "wizard_fixture.h"
 
 #include "common/widgets/text/text_editing_controller.h"
+#include "platform/async/save_lane.h"
 #include "wizard/size_fill_controller.h"
 #include "wizard/wizard_hooks.h"
 
@@ -207,6 +208,61 @@ private slots:
         QCOMPARE(_fixture->puts().size(), 1);
         QVERIFY(_fixture->puts().first().json().toObject().value(u"height"_qs).isNull());
         QVERIFY(!step->isChange());
+    }
+
+    // The dialog closes while its sizes are on their way and opens again from the area as it
+    // was (on the same lanes it joins the save, on another page's it hears the stored area):
+    // once the reply is in, its untouched fields show the stored sizes, the area with them,
+    // and nothing more is sent; the next edit goes with the sizes they show.
+    void aDialogOpenedAgainShowsTheSizesStored_data()
+    {
+        QTest::addColumn<bool>("sameLanes");
+        QTest::addColumn<bool>("heightTyped");
+        QTest::newRow("joins the save") << true << false;
+        QTest::newRow("another page's lanes") << false << false;
+        QTest::newRow("another page's lanes, height typed then") << false << true;
+    }
+
+    void aDialogOpenedAgainShowsTheSizesStored()
+    {
+        QFETCH(bool, sameLanes);
+        QFETCH(bool, heightTyped);
+        _fixture->echoUpdates(300ms);
+        auto lanes = std::make_shared<SaveLanes>();
+        const auto open = [&] {
+            return ControllerRegistry::instance().put(std::make_unique<SizeFillController>(
+                StepOptions{.draftArg = std::make_shared<GrowingAreaDraftModel>(storedDraft()),
+                            .enableAutosave = true,
+                            .stayHereInsteadOfNavigate = true,
+                            .saveLanes = sameLanes ? std::weak_ptr<SaveLanes>(lanes) : std::make_shared<SaveLanes>()}));
+        };
+        auto *step = open();
+        step->onLengthChanged(u"10"_qs);
+        _fixture->advance(660ms);
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 1; }));
+        ControllerRegistry::instance().remove<SizeFillController>();
+
+        step = open();
+        QCOMPARE(step->textController(Field::length).text(), u"12.0"_qs);
+        QVERIFY(_fixture->waitFor([&] { return step->textController(Field::length).text() == u"10.0"_qs; }));
+        if (heightTyped)
+            step->onHeightChanged(u"3.5"_qs);
+        QCOMPARE(step->textController(Field::width).text(), u"4.0"_qs);
+        QCOMPARE(step->textController(Field::area).text(), u"40.0"_qs);
+        QCOMPARE(step->textController(Field::height).text(), heightTyped ? u"3.5"_qs : u"3.0"_qs);
+        QCOMPARE(step->lengthValue, std::optional<double>(10));
+        QCOMPARE(step->areaValue, std::optional<double>(40));
+        QCOMPARE(step->isChange(), heightTyped);
+        _fixture->advance(700ms);
+        QTest::qWait(400);
+        QCOMPARE(_fixture->puts().size(), heightTyped ? 2 : 1);
+        if (heightTyped) {
+            // The typed height goes with the length and area the fields took from the store.
+            const QJsonObject sent = _fixture->puts().last().json().toObject();
+            QCOMPARE(sent.value(u"height"_qs).toDouble(), 3.5);
+            QCOMPARE(sent.value(u"length"_qs).toDouble(), 10.0);
+            QCOMPARE(sent.value(u"area"_qs).toDouble(), 40.0);
+        }
     }
 
 private:

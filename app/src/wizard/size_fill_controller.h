@@ -12,7 +12,8 @@ class TextEditingController;
 // The sizes step: length, width, height and area. The area follows length times width
 // whenever both are given and may be typed by hand otherwise. From the route a changed
 // size is stored once and the step returns to the settings page; embedded in the settings
-// dialog the sizes are stored by the shared autosave rule.
+// dialog the sizes are stored by the shared autosave rule, and each untouched field follows
+// the stored record (the area with it, as the stored length times width).
 class SizeFillController : public AutosavingStepController {
     Q_OBJECT
 public:
@@ -68,6 +69,8 @@ protected:
     FieldCopy stepFields() const override;
     void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) override;
     void moveOnAfterSave(const GrowingAreaModel &stored) override;
+    QList<FollowingField> followingFields() const override;
+    void followedStored(const GrowingAreaModel &stored) override;
 
 private:
     void onSideChanged(Field field, const QString &text);
@@ -75,6 +78,9 @@ private:
     void syncDraftSizeFields();
     std::optional<double> &valueOf(Field field);
     std::optional<double> &savedOf(Field field);
+    // The stored size as its field shows it: the field's own text when it reads as that
+    // number ("10" for 10.0), else the number's text; empty for none.
+    QString storedText(Field field, const GrowingAreaModel &stored) const;
 
     std::array<TextEditingController *, 4> _texts{};
     std::optional<Field> _focused;
