@@ -56,10 +56,10 @@ struct SaveRules {
 // a save runs waits behind it (the saved mark then waits for the newer value), closing the
 // step sends what still waits, and every stored reply reaches the inner page, the settings
 // page and the main menu (GrowingAreaChanges). A stored reply with nothing waiting behind it
-// is shown in the step's field only while the field is untouched: it still shows the value
-// stored last, focused or not (a dialog opened again while its save ran started from the
-// record before that save, and its field may take the focus as it opens). A field typed into
-// is never rewritten.
+// is shown in each of the step's fields only while that field is untouched: it still shows
+// the value stored last, focused or not (a dialog opened again while its save ran started
+// from the record before that save, and its field may take the focus as it opens). A field
+// typed into is never rewritten.
 class AutosavingStepController : public Controller {
     Q_OBJECT
 public:

@@ -12,8 +12,8 @@ class TextEditingController;
 // The sizes step: length, width, height and area. The area follows length times width
 // whenever both are given and may be typed by hand otherwise. From the route a changed
 // size is stored once and the step returns to the settings page; embedded in the settings
-// dialog the sizes are stored by the shared autosave rule, and each untouched field follows
-// the stored record (the area with it, as the stored length times width).
+// dialog the sizes are stored by the shared autosave rule, and each untouched field (the area
+// too) follows the stored record.
 class SizeFillController : public AutosavingStepController {
     Q_OBJECT
 public:
