@@ -213,20 +213,22 @@ private slots:
     // The dialog closes while its sizes are on their way and opens again from the area as it
     // was (on the same lanes it joins the save, on another page's it hears the stored area):
     // once the reply is in, its untouched fields show the stored sizes, the area with them,
-    // and nothing more is sent; the next edit goes with the sizes they show.
+    // and nothing more is sent. A height typed then, or while that save still runs, goes onto
+    // the stored sizes: the length stored before stays.
     void aDialogOpenedAgainShowsTheSizesStored_data()
     {
         QTest::addColumn<bool>("sameLanes");
-        QTest::addColumn<bool>("heightTyped");
-        QTest::newRow("joins the save") << true << false;
-        QTest::newRow("another page's lanes") << false << false;
-        QTest::newRow("another page's lanes, height typed then") << false << true;
+        QTest::addColumn<QString>("heightTyped"); // empty, "meanwhile" or "then"
+        QTest::newRow("joins the save") << true << QString();
+        QTest::newRow("joins the save, height typed meanwhile") << true << u"meanwhile"_qs;
+        QTest::newRow("another page's lanes") << false << QString();
+        QTest::newRow("another page's lanes, height typed then") << false << u"then"_qs;
     }
 
     void aDialogOpenedAgainShowsTheSizesStored()
     {
         QFETCH(bool, sameLanes);
-        QFETCH(bool, heightTyped);
+        QFETCH(QString, heightTyped);
         _fixture->echoUpdates(300ms);
         auto lanes = std::make_shared<SaveLanes>();
         const auto open = [&] {
@@ -244,25 +246,31 @@ private slots:
 
         step = open();
         QCOMPARE(step->textController(Field::length).text(), u"12.0"_qs);
-        QVERIFY(_fixture->waitFor([&] { return step->textController(Field::length).text() == u"10.0"_qs; }));
-        if (heightTyped)
+        if (heightTyped == u"meanwhile") {
             step->onHeightChanged(u"3.5"_qs);
+            _fixture->advance(660ms);
+        }
+        QVERIFY(_fixture->waitFor([&] { return step->textController(Field::length).text() == u"10.0"_qs; }));
+        if (heightTyped == u"then") {
+            step->onHeightChanged(u"3.5"_qs);
+            _fixture->advance(660ms);
+        }
+        const int sent = heightTyped.isEmpty() ? 1 : 2;
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == sent && !step->isSaving.value(); }));
+        QCOMPARE(step->textController(Field::length).text(), u"10.0"_qs);
         QCOMPARE(step->textController(Field::width).text(), u"4.0"_qs);
         QCOMPARE(step->textController(Field::area).text(), u"40.0"_qs);
-        QCOMPARE(step->textController(Field::height).text(), heightTyped ? u"3.5"_qs : u"3.0"_qs);
+        QCOMPARE(step->textController(Field::height).text(), heightTyped.isEmpty() ? u"3.0"_qs : u"3.5"_qs);
         QCOMPARE(step->lengthValue, std::optional<double>(10));
         QCOMPARE(step->areaValue, std::optional<double>(40));
-        QCOMPARE(step->isChange(), heightTyped);
+        QVERIFY(!step->isChange());
         _fixture->advance(700ms);
         QTest::qWait(400);
-        QCOMPARE(_fixture->puts().size(), heightTyped ? 2 : 1);
-        if (heightTyped) {
-            // The typed height goes with the length and area the fields took from the store.
-            const QJsonObject sent = _fixture->puts().last().json().toObject();
-            QCOMPARE(sent.value(u"height"_qs).toDouble(), 3.5);
-            QCOMPARE(sent.value(u"length"_qs).toDouble(), 10.0);
-            QCOMPARE(sent.value(u"area"_qs).toDouble(), 40.0);
-        }
+        QCOMPARE(_fixture->puts().size(), sent);
+        const QJsonObject last = _fixture->puts().last().json().toObject();
+        QCOMPARE(last.value(u"length"_qs).toDouble(), 10.0);
+        QCOMPARE(last.value(u"area"_qs).toDouble(), 40.0);
+        QCOMPARE(last.value(u"height"_qs).toDouble(), heightTyped.isEmpty() ? 3.0 : 3.5);
     }
 
 private:

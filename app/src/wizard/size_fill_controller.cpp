@@ -166,6 +166,7 @@ void SizeFillController::setArea(std::optional<double> value) { setField(Field::
 
 void SizeFillController::onSideChanged(Field field, const QString &text)
 {
+    _typed[std::size_t(field)] = true;
     textController(field).setText(text);
     if (!text.isEmpty()) {
         valueOf(field) = readNumber(text);
@@ -190,6 +191,7 @@ void SizeFillController::onWidthChanged(const QString &text) { onSideChanged(Fie
 
 void SizeFillController::onHeightChanged(const QString &text)
 {
+    _typed[std::size_t(Field::height)] = true;
     textController(Field::height).setText(text);
     if (!text.isEmpty()) {
         AnalyticsFillingSizeRepository::sendMechanicalFillingFieldEvent(QString::fromUtf8(typedFieldWord(Field::height)));
@@ -202,6 +204,7 @@ void SizeFillController::onHeightChanged(const QString &text)
 
 void SizeFillController::onAreaChanged(const QString &text)
 {
+    _typed[std::size_t(Field::area)] = true;
     textController(Field::area).setText(text);
     if (!text.isEmpty()) {
         areaValue = readNumber(text);
@@ -294,11 +297,16 @@ void SizeFillController::writeFieldIntoDraft()
 
 AutosavingStepController::FieldCopy SizeFillController::stepFields() const
 {
-    return [](GrowingAreaDraftModel &base, const GrowingAreaDraftModel &from) {
-        base.length = from.length;
-        base.width = from.width;
-        base.height = from.height;
-        base.area = from.area;
+    return [typed = _typed](GrowingAreaDraftModel &base, const GrowingAreaDraftModel &from) {
+        const auto was = [&typed](Field field) { return typed[std::size_t(field)]; };
+        if (was(Field::length))
+            base.length = from.length;
+        if (was(Field::width))
+            base.width = from.width;
+        if (was(Field::height))
+            base.height = from.height;
+        if (was(Field::area))
+            base.area = from.area;
     };
 }
 
@@ -338,6 +346,7 @@ void SizeFillController::followedStored(const GrowingAreaModel &stored)
             continue;
         valueOf(field) = sizeFillStoredSize(field, stored);
         savedOf(field) = sizeFillStoredSize(field, stored);
+        _typed[std::size_t(field)] = false;
     }
     syncDraftSizeFields();
 }

@@ -84,5 +84,9 @@ private:
 
     std::array<TextEditingController *, 4> _texts{};
     std::optional<Field> _focused;
+    // The sizes typed in this step (the area too when worked out from a typed side): only they
+    // go onto the stored record, so a step opened while another's sizes were on their way
+    // does not send back the ones it opened with.
+    std::array<bool, 4> _typed{};
     SharedDraft _owner;
 };
