@@ -395,9 +395,9 @@ private slots:
         QCOMPARE(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size(), 0);
     }
 
-    // A stage another save stored while the sheet's own edit waited (in its pause, or behind
-    // a request) shows once that edit is answered: the sheet and the map editor hold the same
-    // stage, and nothing more is sent.
+    // Another save stores the stage while the sheet's own edit waits (in its pause, or behind
+    // a request): once that edit is answered, the sheet and the map editor hold the same
+    // stage, the one the backend stored last, and nothing more is sent.
     void sheetCatchesUpOnceItsOwnEditsAreAnswered_data()
     {
         QTest::addColumn<bool>("behindAFlight");
