@@ -415,6 +415,61 @@ private slots:
         QCOMPARE(grid.table()->editor()->placeholderText(), QStringLiteral("dd.mm.yyyy"));
     }
 
+    // A date cell left however the user leaves it saves its row only when its date changed:
+    // one left as it opened (or typed back to it) sends nothing.
+    void aDateCellLeftUnchangedSendsNothing_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::addColumn<QString>("typed"); // empty: left as it opened
+        QTest::addColumn<QString>("stored");
+        for (const char *leaving : {"tab", "enter", "click", "away"}) {
+            QTest::addRow("%s, unchanged", leaving) << leaving << QString() << QStringLiteral("2021-04-02");
+            QTest::addRow("%s, typed back", leaving) << leaving << QStringLiteral("02042021") << QStringLiteral("2021-04-02");
+            QTest::addRow("%s, changed", leaving) << leaving << QStringLiteral("03052022") << QStringLiteral("2022-05-03");
+        }
+    }
+
+    void aDateCellLeftUnchangedSendsNothing()
+    {
+        QFETCH(QString, leaving);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const QString rowPath = QStringLiteral("/farm/api/v1/registries/r-berry/rows/1");
+        _session->backend.backend.on("PUT", rowPath, FakeReply::json(200, berryRegistry(60)));
+        QWidget host;
+        auto *grid = new HouseholdRegistryGrid(*_controller, &host);
+        auto *elsewhere = new QLineEdit(&host);
+        grid->setGeometry(0, 40, 1280, 760);
+        QVERIFY(widget_helpers::showOffscreen(host, QSize(1280, 800)));
+        ResizableEditableTable *table = grid->table();
+        const int planted = columnOf(*_controller, "berry_planting_date");
+        QVERIFY(table->focusCell(1, planted));
+        QTRY_VERIFY(table->editor()->hasFocus());
+        QCOMPARE(table->editor()->text(), QStringLiteral("02.04.2021"));
+        if (!typed.isEmpty()) {
+            table->editor()->clear();
+            QTest::keyClicks(table->editor(), typed);
+        }
+        if (leaving == u"tab")
+            QTest::keyClick(table->editor(), Qt::Key_Tab);
+        else if (leaving == u"enter")
+            QTest::keyClick(table->editor(), Qt::Key_Return);
+        else if (leaving == u"click")
+            tapAt(table, table->cellRect(3, columnOf(*_controller, "berry_batch")).center());
+        else
+            elsewhere->setFocus(Qt::MouseFocusReason);
+        widget_helpers::settle();
+        QVERIFY(!table->focusedCell() || table->focusedCell()->row != 1 || table->focusedCell()->column != planted);
+        QCOMPARE(_controller->rows().at(1)->value("berry_planting_date").toString(), stored);
+        const bool changed = stored != u"2021-04-02";
+        QCOMPARE(_controller->dirtyRows(), changed ? QList<int>{1} : QList<int>{});
+        _session->clock().advance(HouseholdRegistryTablePageController::rowSaveDelay);
+        if (changed)
+            QVERIFY(QTest::qWaitFor([&] { return _session->backend.backend.requestsTo("PUT", rowPath).size() == 1; }, zelvane_tests::patientWaitMs));
+        widget_helpers::settle();
+        QCOMPARE(_session->backend.backend.requestsTo("PUT", rowPath).size(), changed ? 1 : 0);
+    }
+
     // A dragged column shows its new width at once, and a grid built again over the same
     // table (Settings, then back) shows it too.
     void aResizedColumnKeepsItsWidthWhenTheGridIsBuiltAgain()

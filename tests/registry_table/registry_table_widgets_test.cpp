@@ -111,11 +111,15 @@ private slots:
         QVERIFY(table->focusCell(0, 0));
         QCOMPARE(table->editor()->text(), QStringLiteral("0:0"));
         QSignalSpy committed(table.get(), &ResizableEditableTable::cellCommitted);
+        QTest::keyClicks(table->editor(), "x");
         QTest::keyClick(table->editor(), Qt::Key_Tab);
         QCOMPARE(table->focusedCell(), cell(1, 0));
         QCOMPARE(committed.count(), 1);
+        QCOMPARE(committed.first().at(2).toString(), QStringLiteral("0:0x"));
+        // A cell left as it opened commits nothing.
         QTest::keyClick(table->editor(), Qt::Key_Return);
         QCOMPARE(table->focusedCell(), cell(3, 0));
+        QCOMPARE(committed.count(), 1);
         QTest::keyClick(table->editor(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(table->focusedCell(), cell(1, 0));
         QTest::keyClick(table->editor(), Qt::Key_Right);

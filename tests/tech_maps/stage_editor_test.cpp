@@ -384,7 +384,57 @@ private slots:
         storedElsewhere(1.5, 2.5);
         QCOMPARE(sheet->form().limits.value(ec).min, QStringLiteral("1.75"));
         QCOMPARE(sheet->form().name, QStringLiteral("Ripening"));
+        // Typed back, nothing waits any more: the sheet catches up with the stage stored
+        // meanwhile, and sends nothing.
         sheet->setName(QStringLiteral("Flowering"));
+        QCOMPARE(sheet->form().limits.value(ec).min, QStringLiteral("1.5"));
+        QCOMPARE(sheet->form().limits.value(ec).max, QStringLiteral("2.5"));
+        QCOMPARE(sheet->stage().limits.value(ec).value_or(StageMinMax()).min, std::optional<double>(1.5));
+        QVERIFY(!sheet->needsSave());
+        _fx->advance(std::chrono::milliseconds(1500));
+        QCOMPARE(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size(), 0);
+    }
+
+    // Another save stores the stage while the sheet's own edit waits (in its pause, or behind
+    // a request): once that edit is answered, the sheet and the map editor hold the same
+    // stage, the one the backend stored last, and nothing more is sent.
+    void sheetCatchesUpOnceItsOwnEditsAreAnswered_data()
+    {
+        QTest::addColumn<bool>("behindAFlight");
+        QTest::newRow("in its pause") << false;
+        QTest::newRow("behind a request") << true;
+    }
+
+    void sheetCatchesUpOnceItsOwnEditsAreAnswered()
+    {
+        QFETCH(bool, behindAFlight);
+        backend().on("PUT", stagePath(QStringLiteral("st1")), FakeBackend::Handler([](const RecordedRequest &request) {
+                         return echoStage(request).delayed(std::chrono::milliseconds(300));
+                     }));
+        ChooseStepController *mapEditor = _fx->openEditorOn(oneStageMap());
+        auto *sheet = ControllerRegistry::instance().put(std::make_unique<ChangeStepController>(
+            mapEditor->techmap.value()->stages->first(), *mapEditor->techmap.value(), TechMapsFixture::retry()));
+        sheet->setName(QStringLiteral("Ripening"));
+        if (behindAFlight) {
+            _fx->advance(std::chrono::milliseconds(950));
+            QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == 1; }));
+            sheet->setName(QStringLiteral("Ripening early"));
+        }
+        TechmapModel elsewhere = *mapEditor->techmap.value();
+        (*elsewhere.stages)[0].description = QStringLiteral("Stored by another save");
+        mapEditor->applySavedTechmap(elsewhere);
+        _fx->advance(std::chrono::milliseconds(950));
+        const int sent = behindAFlight ? 2 : 1;
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == sent; }));
+        QVERIFY(_fx->waitFor([&] { return !sheet->isAutoSaving.value() && sheet->isSavedVisible.value(); }));
+        const StageModel held = mapEditor->techmap.value()->stages->first();
+        QCOMPARE(held.name, sheet->form().name);
+        QCOMPARE(StageFormValues::fromStage(held).description, sheet->form().description);
+        QVERIFY(StageModelComparison::isEqual(sheet->stage(), held));
+        QVERIFY(!sheet->needsSave());
+        _fx->advance(std::chrono::milliseconds(1500));
+        QTest::qWait(400);
+        QCOMPARE(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size(), sent);
     }
 
     // A row the grower made unsendable leaves the sheet "not saved", never "saved", and the

@@ -1,6 +1,7 @@
 #include "wizard_fixture.h"
 
 #include "common/widgets/text/text_editing_controller.h"
+#include "platform/async/save_lane.h"
 #include "wizard/size_fill_controller.h"
 #include "wizard/wizard_hooks.h"
 
@@ -207,6 +208,69 @@ private slots:
         QCOMPARE(_fixture->puts().size(), 1);
         QVERIFY(_fixture->puts().first().json().toObject().value(u"height"_qs).isNull());
         QVERIFY(!step->isChange());
+    }
+
+    // The dialog closes while its sizes are on their way and opens again from the area as it
+    // was (on the same lanes it joins the save, on another page's it hears the stored area):
+    // once the reply is in, its untouched fields show the stored sizes, the area with them,
+    // and nothing more is sent. A height typed then, or while that save still runs, goes onto
+    // the stored sizes: the length stored before stays.
+    void aDialogOpenedAgainShowsTheSizesStored_data()
+    {
+        QTest::addColumn<bool>("sameLanes");
+        QTest::addColumn<QString>("heightTyped"); // empty, "meanwhile" or "then"
+        QTest::newRow("joins the save") << true << QString();
+        QTest::newRow("joins the save, height typed meanwhile") << true << u"meanwhile"_qs;
+        QTest::newRow("another page's lanes") << false << QString();
+        QTest::newRow("another page's lanes, height typed then") << false << u"then"_qs;
+    }
+
+    void aDialogOpenedAgainShowsTheSizesStored()
+    {
+        QFETCH(bool, sameLanes);
+        QFETCH(QString, heightTyped);
+        _fixture->echoUpdates(300ms);
+        auto lanes = std::make_shared<SaveLanes>();
+        const auto open = [&] {
+            return ControllerRegistry::instance().put(std::make_unique<SizeFillController>(
+                StepOptions{.draftArg = std::make_shared<GrowingAreaDraftModel>(storedDraft()),
+                            .enableAutosave = true,
+                            .stayHereInsteadOfNavigate = true,
+                            .saveLanes = sameLanes ? std::weak_ptr<SaveLanes>(lanes) : std::make_shared<SaveLanes>()}));
+        };
+        auto *step = open();
+        step->onLengthChanged(u"10"_qs);
+        _fixture->advance(660ms);
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 1; }));
+        ControllerRegistry::instance().remove<SizeFillController>();
+
+        step = open();
+        QCOMPARE(step->textController(Field::length).text(), u"12.0"_qs);
+        if (heightTyped == u"meanwhile") {
+            step->onHeightChanged(u"3.5"_qs);
+            _fixture->advance(660ms);
+        }
+        QVERIFY(_fixture->waitFor([&] { return step->textController(Field::length).text() == u"10.0"_qs; }));
+        if (heightTyped == u"then") {
+            step->onHeightChanged(u"3.5"_qs);
+            _fixture->advance(660ms);
+        }
+        const int sent = heightTyped.isEmpty() ? 1 : 2;
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == sent && !step->isSaving.value(); }));
+        QCOMPARE(step->textController(Field::length).text(), u"10.0"_qs);
+        QCOMPARE(step->textController(Field::width).text(), u"4.0"_qs);
+        QCOMPARE(step->textController(Field::area).text(), u"40.0"_qs);
+        QCOMPARE(step->textController(Field::height).text(), heightTyped.isEmpty() ? u"3.0"_qs : u"3.5"_qs);
+        QCOMPARE(step->lengthValue, std::optional<double>(10));
+        QCOMPARE(step->areaValue, std::optional<double>(40));
+        QVERIFY(!step->isChange());
+        _fixture->advance(700ms);
+        QTest::qWait(400);
+        QCOMPARE(_fixture->puts().size(), sent);
+        const QJsonObject last = _fixture->puts().last().json().toObject();
+        QCOMPARE(last.value(u"length"_qs).toDouble(), 10.0);
+        QCOMPARE(last.value(u"area"_qs).toDouble(), 40.0);
+        QCOMPARE(last.value(u"height"_qs).toDouble(), heightTyped.isEmpty() ? 3.0 : 3.5);
     }
 
 private:

@@ -187,14 +187,18 @@ void AutosavingStepController::followPublished()
     if (!shouldAutosave() || !id)
         return;
     // The area may be stored by a save this step did not start (one of a dialog closed before
-    // on another page's lanes, another step's): the untouched field shows it. A save of the
+    // on another page's lanes, another step's): the untouched fields show it. A save of the
     // step's own lane is followed when its reply reaches the step.
     connect(&GrowingAreaChanges::instance(), &GrowingAreaChanges::stored, this, [this, area = *id](const GrowingAreaModel &stored) {
         if (isClosed() || stored.id != area || (_lane && _lane->isBusy()))
             return;
-        const TextEditingController *field = followingField();
-        if (!field || field->text() != _shownStored)
+        const QList<FollowingField> fields = followingFields();
+        if (fields.isEmpty() || fields.size() != _shownStored.size())
             return;
+        // A field typed into keeps the step's saved values as they are.
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (fields.at(i).text->text() != _shownStored.at(i))
+                return;
         recordSaved(stored, draft.value());
         followStored(stored);
     });
@@ -202,27 +206,32 @@ void AutosavingStepController::followPublished()
 
 void AutosavingStepController::fieldShowsStored()
 {
-    if (const TextEditingController *field = followingField())
-        _shownStored = field->text();
+    _shownStored.clear();
+    for (const FollowingField &field : followingFields())
+        _shownStored.append(field.text->text());
 }
 
 void AutosavingStepController::followStored(const GrowingAreaModel &stored)
 {
-    TextEditingController *field = followingField();
-    if (!field)
+    const QList<FollowingField> fields = followingFields();
+    if (fields.isEmpty() || fields.size() != _shownStored.size())
         return;
-    const QString text = storedFieldText(stored);
-    // The grower's own value was stored: the field shows the store again.
-    if (field->text().trimmed() == text.trimmed()) {
-        _shownStored = field->text();
-        return;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        TextEditingController *field = fields.at(i).text;
+        const QString text = fields.at(i).storedText(stored);
+        // The grower's own value was stored: the field shows the store again.
+        if (field->text().trimmed() == text.trimmed()) {
+            _shownStored[i] = field->text();
+            continue;
+        }
+        if (field->text() != _shownStored.at(i))
+            continue;
+        _shownStored[i] = text;
+        _showingStored = true;
+        field->setText(text);
+        _showingStored = false;
     }
-    if (field->text() != _shownStored)
-        return;
-    _shownStored = text;
-    _showingStored = true;
-    field->setText(text);
-    _showingStored = false;
+    followedStored(stored);
 }
 
 void AutosavingStepController::autosaveSucceeded()

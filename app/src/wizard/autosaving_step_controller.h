@@ -8,6 +8,7 @@
 #include "wizard/warmhouse_navigation.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QProperty>
 
 #include <functional>
@@ -55,10 +56,10 @@ struct SaveRules {
 // a save runs waits behind it (the saved mark then waits for the newer value), closing the
 // step sends what still waits, and every stored reply reaches the inner page, the settings
 // page and the main menu (GrowingAreaChanges). A stored reply with nothing waiting behind it
-// is shown in the step's field only while the field is untouched: it still shows the value
-// stored last, focused or not (a dialog opened again while its save ran started from the
-// record before that save, and its field may take the focus as it opens). A field typed into
-// is never rewritten.
+// is shown in each of the step's fields only while that field is untouched: it still shows
+// the value stored last, focused or not (a dialog opened again while its save ran started
+// from the record before that save, and its field may take the focus as it opens). A field
+// typed into is never rewritten.
 class AutosavingStepController : public Controller {
     Q_OBJECT
 public:
@@ -120,13 +121,22 @@ protected:
     // The draft rebuilt from the stored record, written back into the opener's draft too.
     void hydrateDraftFromGrowingArea(const GrowingAreaModel &model);
 
-    // The step's text field that follows a stored reply while untouched (none by default),
-    // and the text it shows for a stored record.
-    virtual TextEditingController *followingField() const { return nullptr; }
-    virtual QString storedFieldText(const GrowingAreaModel &) const { return {}; }
-    // The field shows the stored value now; each step with a following field calls it once
-    // its field is filled at start.
+    // The step's text fields that follow a stored reply while untouched (none by default),
+    // each with the text it shows for a stored record.
+    struct FollowingField {
+        TextEditingController *text = nullptr;
+        std::function<QString(const GrowingAreaModel &)> storedText;
+    };
+    virtual QList<FollowingField> followingFields() const { return {}; }
+    // After a stored record reached the following fields (some may have taken its texts):
+    // a step that keeps values beside the texts takes them from there.
+    virtual void followedStored(const GrowingAreaModel &) {}
+    // The fields show the stored values now; each step with following fields calls it once
+    // its fields are filled at start.
     void fieldShowsStored();
+    // Every stored record of the area reaches the untouched fields (a step that reads its
+    // start arguments itself calls it after followLane).
+    void followPublished();
 
     // Hands the lane to its owner (what waits is sent now); each step calls it first in its
     // onClose.
@@ -148,14 +158,12 @@ private:
     // A failed save: the not-saved state (autosave) or the failure overlay (explicit).
     void reportSaveFailure(const GrowingAreaFailure &failure, bool isAutosave);
     void finishSave();
-    // The stored value into the following field when it is untouched.
+    // The stored values into the following fields that are untouched.
     void followStored(const GrowingAreaModel &stored);
-    // Every stored record of the area reaches the untouched field.
-    void followPublished();
 
     SaveRules _rules;
-    // What the following field showed from the store last.
-    QString _shownStored;
+    // What each following field showed from the store last (in the order of followingFields()).
+    QList<QString> _shownStored;
     // The field is being rewritten from the store: not an edit.
     bool _showingStored = false;
     std::shared_ptr<GrowingAreaStepLane> _lane;

@@ -11,6 +11,7 @@
 
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -36,6 +37,20 @@ const char *focusMovedText(SizeFillController::Field field)
     }
     return "";
 }
+
+std::optional<double> sizeFillStoredSize(SizeFillController::Field field, const GrowingAreaModel &stored)
+{
+    switch (field) {
+    case SizeFillController::Field::length: return stored.length;
+    case SizeFillController::Field::width: return stored.width;
+    case SizeFillController::Field::height: return stored.height;
+    case SizeFillController::Field::area: break;
+    }
+    return stored.area;
+}
+
+constexpr std::array sizeFillFields{SizeFillController::Field::length, SizeFillController::Field::width,
+                                    SizeFillController::Field::height, SizeFillController::Field::area};
 
 // Opened without a draft, the step edits the growing area on screen: the settings page's,
 // else the one open on the inner page.
@@ -97,6 +112,7 @@ void SizeFillController::onInit()
     navigationType = arguments.navigationType;
     GrowingAreaChanges::instance().rememberIfUnknown(draft.value());
     followLane();
+    followPublished();
     if (navigationType == WarmhouseNavigation::fromInnerPage) {
         const GrowingAreaDraftModel &start = draft.value();
         setLength(start.length);
@@ -104,6 +120,7 @@ void SizeFillController::onInit()
         setHeight(start.height);
         setArea(start.area);
     }
+    fieldShowsStored();
 }
 
 void SizeFillController::onClose()
@@ -149,6 +166,7 @@ void SizeFillController::setArea(std::optional<double> value) { setField(Field::
 
 void SizeFillController::onSideChanged(Field field, const QString &text)
 {
+    _typed[std::size_t(field)] = true;
     textController(field).setText(text);
     if (!text.isEmpty()) {
         valueOf(field) = readNumber(text);
@@ -173,6 +191,7 @@ void SizeFillController::onWidthChanged(const QString &text) { onSideChanged(Fie
 
 void SizeFillController::onHeightChanged(const QString &text)
 {
+    _typed[std::size_t(Field::height)] = true;
     textController(Field::height).setText(text);
     if (!text.isEmpty()) {
         AnalyticsFillingSizeRepository::sendMechanicalFillingFieldEvent(QString::fromUtf8(typedFieldWord(Field::height)));
@@ -185,6 +204,7 @@ void SizeFillController::onHeightChanged(const QString &text)
 
 void SizeFillController::onAreaChanged(const QString &text)
 {
+    _typed[std::size_t(Field::area)] = true;
     textController(Field::area).setText(text);
     if (!text.isEmpty()) {
         areaValue = readNumber(text);
@@ -277,11 +297,16 @@ void SizeFillController::writeFieldIntoDraft()
 
 AutosavingStepController::FieldCopy SizeFillController::stepFields() const
 {
-    return [](GrowingAreaDraftModel &base, const GrowingAreaDraftModel &from) {
-        base.length = from.length;
-        base.width = from.width;
-        base.height = from.height;
-        base.area = from.area;
+    return [typed = _typed](GrowingAreaDraftModel &base, const GrowingAreaDraftModel &from) {
+        const auto was = [&typed](Field field) { return typed[std::size_t(field)]; };
+        if (was(Field::length))
+            base.length = from.length;
+        if (was(Field::width))
+            base.width = from.width;
+        if (was(Field::height))
+            base.height = from.height;
+        if (was(Field::area))
+            base.area = from.area;
     };
 }
 
@@ -293,6 +318,37 @@ void SizeFillController::recordSaved(const GrowingAreaModel &, const GrowingArea
     savedHeight = sent.height;
     savedWidth = sent.width;
     savedLength = sent.length;
+}
+
+QString SizeFillController::storedText(Field field, const GrowingAreaModel &stored) const
+{
+    const std::optional<double> value = sizeFillStoredSize(field, stored);
+    if (!value)
+        return {};
+    const QString shown = textController(field).text();
+    return readNumber(shown) == value ? shown : numberText(*value);
+}
+
+QList<AutosavingStepController::FollowingField> SizeFillController::followingFields() const
+{
+    QList<FollowingField> fields;
+    for (const Field field : sizeFillFields)
+        fields.append({&textController(field), [this, field](const GrowingAreaModel &stored) { return storedText(field, stored); }});
+    return fields;
+}
+
+// A field that shows the stored size holds it as its value and as the one saved; the draft
+// carries them, so the next edit of another field sends them.
+void SizeFillController::followedStored(const GrowingAreaModel &stored)
+{
+    for (const Field field : sizeFillFields) {
+        if (textController(field).text() != storedText(field, stored))
+            continue;
+        valueOf(field) = sizeFillStoredSize(field, stored);
+        savedOf(field) = sizeFillStoredSize(field, stored);
+        _typed[std::size_t(field)] = false;
+    }
+    syncDraftSizeFields();
 }
 
 void SizeFillController::moveOnAfterSave(const GrowingAreaModel &)

@@ -12,7 +12,8 @@ class TextEditingController;
 // The sizes step: length, width, height and area. The area follows length times width
 // whenever both are given and may be typed by hand otherwise. From the route a changed
 // size is stored once and the step returns to the settings page; embedded in the settings
-// dialog the sizes are stored by the shared autosave rule.
+// dialog the sizes are stored by the shared autosave rule, and each untouched field (the area
+// too) follows the stored record.
 class SizeFillController : public AutosavingStepController {
     Q_OBJECT
 public:
@@ -68,6 +69,8 @@ protected:
     FieldCopy stepFields() const override;
     void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) override;
     void moveOnAfterSave(const GrowingAreaModel &stored) override;
+    QList<FollowingField> followingFields() const override;
+    void followedStored(const GrowingAreaModel &stored) override;
 
 private:
     void onSideChanged(Field field, const QString &text);
@@ -75,8 +78,15 @@ private:
     void syncDraftSizeFields();
     std::optional<double> &valueOf(Field field);
     std::optional<double> &savedOf(Field field);
+    // The stored size as its field shows it: the field's own text when it reads as that
+    // number ("10" for 10.0), else the number's text; empty for none.
+    QString storedText(Field field, const GrowingAreaModel &stored) const;
 
     std::array<TextEditingController *, 4> _texts{};
     std::optional<Field> _focused;
+    // The sizes typed in this step (the area too when worked out from a typed side): only they
+    // go onto the stored record, so a step opened while another's sizes were on their way
+    // does not send back the ones it opened with.
+    std::array<bool, 4> _typed{};
     SharedDraft _owner;
 };

@@ -240,7 +240,7 @@ void WarmhouseLocationController::setLocationFromMap(GrowingAreaLocation point)
     isLocationValid = true;
 }
 
-QString WarmhouseLocationController::storedFieldText(const GrowingAreaModel &stored) const
+QString WarmhouseLocationController::storedFieldText(const GrowingAreaModel &stored)
 {
     return stored.location ? LocationText::format(*stored.location) : QString();
 }

@@ -68,8 +68,11 @@ protected:
     FieldCopy stepFields() const override;
     void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) override;
     void moveOnAfterSave(const GrowingAreaModel &stored) override;
-    TextEditingController *followingField() const override { return _locationText; }
-    QString storedFieldText(const GrowingAreaModel &stored) const override;
+    QList<FollowingField> followingFields() const override
+    {
+        return {{_locationText, &storedFieldText}};
+    }
+    static QString storedFieldText(const GrowingAreaModel &stored);
 
 private:
     // After an edit of the field: its state, then the autosave.

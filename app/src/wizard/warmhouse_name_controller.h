@@ -39,8 +39,10 @@ protected:
     FieldCopy stepFields() const override;
     void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) override;
     void moveOnAfterSave(const GrowingAreaModel &stored) override;
-    TextEditingController *followingField() const override { return _nameText; }
-    QString storedFieldText(const GrowingAreaModel &stored) const override { return stored.name.value_or(QString()); }
+    QList<FollowingField> followingFields() const override
+    {
+        return {{_nameText, [](const GrowingAreaModel &stored) { return stored.name.value_or(QString()); }}};
+    }
 
 private:
     void onNameChanged();

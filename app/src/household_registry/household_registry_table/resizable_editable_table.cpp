@@ -307,6 +307,7 @@ bool ResizableEditableTable::focusCell(int row, int column)
         _editor->setMaxLength(10);
     }
     _editor->setText(_source.editText ? _source.editText(row, column) : QString());
+    _openedText = _editor->text();
     _editor->setPlaceholderText(kind == EditorKind::date ? translate(QStringLiteral("registry_date_input_mask")) : QString());
     placeEditor();
     _editor->show();
@@ -327,10 +328,14 @@ void ResizableEditableTable::placeEditor()
     _editor->setGeometry(cell.toRect().adjusted(0, 0, 1, 1));
 }
 
+// A cell left as it opened (or typed back to it) commits nothing, whichever way it is left:
+// committing its text again would store it again and save the row for nothing.
 void ResizableEditableTable::commitEditor()
 {
-    if (_focused)
+    if (_focused && _editor->text() != _openedText) {
+        _openedText = _editor->text(); // Tab at the last cell, then the focus leaving: once
         emit cellCommitted(_focused->row, _focused->column, _editor->text());
+    }
 }
 
 void ResizableEditableTable::closeEditor()

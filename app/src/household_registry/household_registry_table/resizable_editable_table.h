@@ -130,7 +130,8 @@ public:
 
 signals:
     void cellEdited(int row, int column, const QString &text);    // every keystroke
-    void cellCommitted(int row, int column, const QString &text); // Enter, Tab, leaving the cell
+    // Enter, Tab, leaving the cell: only when its text is not what the cell opened with.
+    void cellCommitted(int row, int column, const QString &text);
     void columnResized(int column, double width);
     void deleteRowRequested(int row);
     // A tap on a body cell that takes no typing (pickers, add buttons), not on a locked one.
@@ -179,6 +180,7 @@ private:
     double _yOffset = 0;
     std::optional<TableNavigation::Cell> _focused;
     QLineEdit *_editor = nullptr;
+    QString _openedText; // what the open editor showed when its cell was focused
     TableScrollbar *_horizontal = nullptr;
     TableScrollbar *_vertical = nullptr;
     std::optional<int> _hoveredDeleteSlot; // the data row whose delete slot the pointer is over

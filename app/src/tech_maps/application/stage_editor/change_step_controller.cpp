@@ -231,6 +231,8 @@ void ChangeStepController::onInit()
                         },
                         .answered = [this](const StageEdit &sent, StageSaveOutcome outcome, bool newerWaiting) {
                             _autosaveAnswered(sent.form, outcome);
+                            // The map editor took this reply before the sheet hears it: the
+                            // stage stored is the one the map editor holds.
                             if (outcome == StageSaveOutcome::saved && !newerWaiting)
                                 _followStoredStage();
                         }});
@@ -466,7 +468,10 @@ void ChangeStepController::_queueAutosave()
     // While a save runs the stage it stores is not known yet: the form goes after it.
     if (!_lane->isSending() && !needsSave()) {
         // Nothing to send; a row that cannot be sent still shows as not saved after the pause.
+        // The edit that waited is gone, so the sheet shows what the map editor holds now (a
+        // stage another save stored while that edit waited).
         _lane->discard();
+        _followMapEditor();
         _unsendablePause = Clock::instance().startSingleShot(autosaveDebounce, [this] {
             if (!isClosed() && _lane && !_lane->isBusy() && !needsSave())
                 isSaveFailed = !invalidLimitKeys.value().isEmpty();

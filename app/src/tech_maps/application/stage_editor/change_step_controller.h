@@ -55,7 +55,8 @@ QCoro::Task<StageSaveResult> saveStageOnMap(TechmapModel map, StageModel stage,
 // nothing waits, the fields take the stage as stored, except one being typed in (it
 // follows when it loses the focus untouched); an edit still waiting is never overwritten.
 // While nothing of its own waits or runs, the sheet follows the map editor's stage too
-// (a save that outlived an earlier map editor reaches the one open now).
+// (a save that outlived an earlier map editor reaches the one open now); a stage stored
+// meanwhile by another save shows once its own edits are answered or typed back.
 class ChangeStepController : public Controller {
     Q_OBJECT
 public:
