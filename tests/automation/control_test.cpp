@@ -311,7 +311,9 @@ private slots:
         const double fits = KitText::width(style, title + ". " + name) + 54;
         QCOMPARE(InnerDeviceByTypePageController::headerText(title, name, style, fits), title + ". " + name);
         QCOMPARE(InnerDeviceByTypePageController::headerText(title, name, style, fits - 1), title + ".\n" + name);
-        QCOMPARE(InnerDeviceByTypePageController::headerText(QString(), name, style, 2000), ". " + name);
+        QCOMPARE(InnerDeviceByTypePageController::headerText(QString(), name, style, 2000), name);
+        QCOMPARE(InnerDeviceByTypePageController::headerText(title, QString(), style, 2000), title);
+        QCOMPARE(InnerDeviceByTypePageController::headerText(QString(), QString(), style, 2000), QString());
     }
 
     void devicePageReadsItsArguments()
@@ -322,7 +324,9 @@ private slots:
         QVERIFY(controller->isLoading.value());
         QCOMPARE(controller->getTypeTitle(), ControlConsts::getControlElementTitle("lighting"));
         auto *page = window.host.findChild<InnerDeviceByTypePage *>();
-        QVERIFY(page && page->headerShown().startsWith(controller->getTypeTitle() + "."));
+        QVERIFY(page);
+        // This window's growing area has no name: the title stands alone, without a point.
+        QCOMPARE(page->headerShown(), controller->getTypeTitle());
         window.navigator.back();
         widget_helpers::settle();
 

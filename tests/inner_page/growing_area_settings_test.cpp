@@ -25,6 +25,7 @@
 #include "map/tile_consts.h"
 #include "map/tile_provider.h"
 #include "tech_maps/application/day_night/day_night_page_controller.h"
+#include "tech_maps/presentation/day_night/day_night_page.h"
 #include "wizard/settings_screens/settings_step_layouts.h"
 #include "wizard/size_fill_controller.h"
 #include "wizard/warmhouse_location_controller.h"
@@ -32,6 +33,7 @@
 
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QScrollArea>
 
 namespace growing_area_settings_test {
 
@@ -621,6 +623,14 @@ private slots:
         QVERIFY(header->showsTitle());
         QCOMPARE(header->saveLine(), AdditionalAppBarWithLoading::SaveLine::None);
         auto *dayNight = InnerPageFixture::registry().find<DayNightPageController>(DayNightPageController::settingsDialogTag);
+        // The form takes the width of its scroll area: its longest check row wraps instead of
+        // pushing the texts past the right edge.
+        auto *body = dialog->rightPanel()->findChild<DayNightBody *>();
+        QVERIFY(body);
+        auto *scroll = dialog->rightPanel()->findChild<QScrollArea *>();
+        QVERIFY(scroll && scroll->isAncestorOf(body));
+        QVERIFY2(body->width() <= scroll->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(body->width()).arg(scroll->viewport()->width())));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-day-night-1280x800"));
 

@@ -252,6 +252,10 @@ private slots:
         QVERIFY(rightOf(charts) <= listRight);
         const bool sideBySide = 2 * block->partWidth() + 16 <= list->width();
         QCOMPARE(charts->y() == unit->y(), sideBySide);
+        // The header's pickers, scrolled sideways where short of room, stop before the update button.
+        auto *header = shown<GrowingAreaAdditionalAppBar>();
+        QVERIFY(header);
+        QVERIFY(header->pickersArea()->geometry().right() + 1 < header->updateButton()->x());
         if (width == openedAt && width == 560)
             picture(QStringLiteral("indicators-tab-560x800"));
     }

@@ -657,6 +657,9 @@ private slots:
         const QString tag = wide ? DayNightPageController::editorWideTag : DayNightPageController::editorNarrowTag;
         QVERIFY(ControllerRegistry::instance().isRegistered<DayNightPageController>(tag));
         QPointer<DayNightPageController> form = ControllerRegistry::instance().find<DayNightPageController>(tag);
+        // The form is as tall as its wrapped texts need at its width: the list scrolls, the
+        // fields and descriptions are not squeezed into the visible height.
+        QVERIFY(body->height() >= body->heightForWidth(body->width()));
         picture(QStringLiteral("lighting-tab-%1x%2").arg(size.width()).arg(size.height()));
 
         QPointer<QLineEdit> field = body->fixedField(false);

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -40,6 +41,25 @@ constexpr int largeLightingTab = 3;
 // When the rest of the lists comes at the latest if no frame shows the layout.
 constexpr std::chrono::milliseconds restFallbackDelay{250};
 constexpr int headerTabsGap = 8;
+
+// The list's layout gives an item the height it has in view, not the height its wrapped texts
+// need at the width it gets (the lighting form stands narrower than the list): on each resize
+// the item asks for at least that height, so the list scrolls instead of squeezing the form.
+class LargeLayoutWrappedHeight : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *item = static_cast<QWidget *>(watched);
+            if (item->hasHeightForWidth())
+                item->setMinimumHeight(item->heightForWidth(item->width()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -270,6 +290,7 @@ QWidget *ChooseStepLargeLayout::makeItem(int tab, int position)
         _dayNightSectionId = boundSectionId();
         auto *body = makeDayNightBody(controller);
         body->setMaximumWidth(580);
+        body->installEventFilter(new LargeLayoutWrappedHeight(body));
         return body;
     }
     if (position < _kindOffset)

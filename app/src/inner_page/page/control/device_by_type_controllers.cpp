@@ -74,6 +74,10 @@ int InnerDeviceByTypePageController::tabForItem(int item)
 QString InnerDeviceByTypePageController::headerText(const QString &title, const QString &name, const TextStyle &style,
                                                     double width)
 {
+    // A page without a type (or an area without a name) shows the other part alone, not a
+    // lone point before or after it.
+    if (title.isEmpty() || name.isEmpty())
+        return title.isEmpty() ? name : title;
     const QString oneLine = title + QStringLiteral(". ") + name;
     if (KitText::width(style, oneLine) <= width - 54)
         return oneLine;

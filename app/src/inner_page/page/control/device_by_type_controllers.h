@@ -31,6 +31,7 @@ public:
     static int highlightedItem(int tabIndex);
     static int tabForItem(int item);
     // Title ". " name, or title "." a line break and name when that does not fit one line
+    // (one part alone when the other is empty)
     // of `width` less the 54 of the settings button and its gap.
     static QString headerText(const QString &title, const QString &name, const TextStyle &style, double width);
 

@@ -64,11 +64,26 @@ QRadioButton *typeChoice(const QString &text, QWidget *parent)
     return choice;
 }
 
+// A check box whose text wraps, so a long one never makes the form wider than its place: the
+// box stands without text in a row (its parent) with the text beside it, and a tap on the row
+// toggles it as a tap on a check box's text does.
 QCheckBox *checkRow(const QString &text, QWidget *parent)
 {
-    auto *box = new QCheckBox(text, parent);
-    box->setFont(TechmapViewKit::textStyle(Qt::black, 16, 400).font());
+    auto *box = new QCheckBox;
+    auto *row = new TapArea([box = QPointer<QCheckBox>(box)] {
+        if (box && box->isEnabled())
+            box->click();
+    }, parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    box->setAccessibleName(text);
     box->setMinimumHeight(32);
+    line->addWidget(box, 0, Qt::AlignTop);
+    QLabel *label = TechmapViewKit::label(text, TechmapViewKit::textStyle(Qt::black, 16, 400), true, row);
+    label->setMinimumHeight(32);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(label, 1);
     return box;
 }
 
@@ -160,7 +175,7 @@ DayNightBody::DayNightBody(DayNightPageController &controller, bool withButton, 
     _sunset = checkRow(translate(QStringLiteral("ending_of_the_day_from_sunset_header")), _flexibleBox);
     _swap = checkRow(translate(QStringLiteral("swap_night_day_header")), _flexibleBox);
     auto *later = checkRow(translate(QStringLiteral("zelv_datetime_settings_header")), _flexibleBox);
-    later->setEnabled(false);
+    later->parentWidget()->setEnabled(false);
     connect(_sunrise, &QCheckBox::clicked, this, [guard](bool checked) {
         if (guard)
             guard->toggleUseSunrise(checked);
@@ -180,7 +195,7 @@ DayNightBody::DayNightBody(DayNightPageController &controller, bool withButton, 
         {later, "zelv_datetime_settings_description"},
     }};
     for (const auto &[box, description] : rows) {
-        flexible->addWidget(box);
+        flexible->addWidget(box->parentWidget());
         QWidget *text = descriptionUnder(box, translate(QString::fromLatin1(description)), {}, _flexibleBox);
         text->setObjectName(QString::fromLatin1(description));
         // The disabled row is shown at half strength, its description with it.

@@ -329,6 +329,9 @@ void GrowingAreaAdditionalAppBar::_build(Form form)
     _group->setParent(this);
     _group->setFixedHeight(group->sizeHint().height());
     _row->addWidget(_group, 1);
+    // Where the pickers scroll, they end a gap before the update button instead of running
+    // under its edge.
+    _row->addSpacing(8);
     const QPointer<InnerGrowingAreaPageController> owner(&_controller);
     _update = new IndicatorsUpdateButton(
         [owner] {
