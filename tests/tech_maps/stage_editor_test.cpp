@@ -437,6 +437,36 @@ private slots:
         QCOMPARE(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size(), sent);
     }
 
+    // A refused edit stays in the sheet when another save stores the stage meanwhile: the
+    // retry sends the grower's change, and the form still shows it.
+    void aRefusedEditOutlivesAStageStoredElsewhere()
+    {
+        bool refuse = true;
+        backend().on("PUT", stagePath(QStringLiteral("st1")), FakeBackend::Handler([&refuse](const RecordedRequest &request) {
+                         return refuse ? FakeReply::json(500, QJsonObject{}) : echoStage(request);
+                     }));
+        ChooseStepController *mapEditor = _fx->openEditorOn(oneStageMap());
+        auto *sheet = ControllerRegistry::instance().put(std::make_unique<ChangeStepController>(
+            mapEditor->techmap.value()->stages->first(), *mapEditor->techmap.value(), TechMapsFixture::retry()));
+        sheet->setName(QStringLiteral("Ripening"));
+        _fx->advance(std::chrono::milliseconds(950));
+        QVERIFY(_fx->waitFor([&] { return sheet->isSaveFailed.value() && !sheet->isAutoSaving.value(); }));
+
+        TechmapModel elsewhere = *mapEditor->techmap.value();
+        (*elsewhere.stages)[0].description = QStringLiteral("Stored by another save");
+        mapEditor->applySavedTechmap(elsewhere);
+        QCOMPARE(sheet->form().name, QStringLiteral("Ripening"));
+        QVERIFY(sheet->isSaveFailed.value());
+
+        refuse = false;
+        sheet->retrySave();
+        QVERIFY(_fx->waitFor([&] { return sheet->isSavedVisible.value(); }));
+        const auto puts = backend().requestsTo("PUT", stagePath(QStringLiteral("st1")));
+        QCOMPARE(puts.size(), 2);
+        QCOMPARE(puts.last().json()[QStringLiteral("name")].toString(), QStringLiteral("Ripening"));
+        QCOMPARE(sheet->form().name, QStringLiteral("Ripening"));
+    }
+
     // A row the grower made unsendable leaves the sheet "not saved", never "saved", and the
     // close asks before leaving. A stage stored with such a limit (only a maximum, min above
     // max) sends it back as it is: its saves say "saved" and the close asks nothing.

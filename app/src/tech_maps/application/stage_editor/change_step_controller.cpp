@@ -244,7 +244,10 @@ void ChangeStepController::onInit()
 
 void ChangeStepController::_followMapEditor()
 {
-    if (isClosed() || !_mapEditor || !_state || !_lane || _lane->isBusy())
+    // A refused edit stays in the form until it is sent again or typed over: following
+    // another save of the stage would put that stage in its place and the retry or the next
+    // edit would drop the grower's change.
+    if (isClosed() || !_mapEditor || !_state || !_lane || _lane->isBusy() || _lane->failedEdit())
         return;
     const std::optional<TechmapModel> map = _mapEditor->techmap.value();
     if (!map || map->id != _state->techmap.id || !map->stages)
