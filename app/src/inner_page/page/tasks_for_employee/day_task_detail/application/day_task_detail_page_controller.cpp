@@ -15,6 +15,7 @@
 #include "inner_page/page/tasks_for_employee/task_detail/photo_viewer_page.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_rules.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_ticks.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/contact_employee_dialog.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
@@ -141,6 +142,11 @@ void DayTaskDetailPageController::broadcastTaskUpdate(const Task &task)
 void DayTaskDetailPageController::spreadStoredTask(const Task &stored)
 {
     broadcastTaskUpdate(stored);
+    followInTaskDetail(stored);
+}
+
+void DayTaskDetailPageController::followInTaskDetail(const Task &stored)
+{
     if (registry().isRegistered<TaskDetailPageController>())
         registry().find<TaskDetailPageController>()->applyUpdateResult({.task = stored, .copiedTask = std::nullopt});
 }
@@ -182,17 +188,9 @@ QCoro::Task<> DayTaskDetailPageController::toggleDone()
         co_return;
     }
     const TaskDeadline entry = before.schedule.at(index);
-    const bool wasClosed = entry.closedAt.has_value();
-    const DateTime now = GrowingAreaTimeConverter::now();
-    const std::optional<DateTime> closedAt = wasClosed ? std::nullopt : std::optional(now);
-    QList<TaskDeadline> schedule = before.schedule;
-    TaskDeadline::Changes entryChanges;
-    entryChanges.closedAt = closedAt;
-    schedule[index] = entry.copyWith(entryChanges);
-    Task::Changes taskChanges;
-    taskChanges.schedule = schedule;
-    taskChanges.closedAt = DayTaskRules::resolveParentClosedAt(schedule, closedAt, now);
-    const Task optimistic = before.copyWith(taskChanges);
+    const std::optional<DateTime> closedAt = entry.closedAt ? std::nullopt : std::optional(GrowingAreaTimeConverter::now());
+    const DayTaskTick tick{entry, closedAt};
+    const Task optimistic = DayTaskTicks::withTicks(before, {tick});
 
     DayTask::Changes shownChanges;
     shownChanges.task = optimistic;
@@ -200,38 +198,40 @@ QCoro::Task<> DayTaskDetailPageController::toggleDone()
     setTask(shown.copyWith(shownChanges));
     broadcastTaskUpdate(optimistic);
 
-    const QString deadline = DayTaskRules::serializeExistingDeadline(entry);
-    const TasksRepository tasks = repository();
-    auto pending = wasClosed ? tasks.openTask(before.id, deadline) : tasks.closeTask(before.id, deadline);
-    const auto result = co_await std::move(pending);
+    // The day list's ticks of the task go by the same lane: one request at a time, so a tick
+    // made there and this one never race and the older one never lands last. The lane brings
+    // every reply to the lists, also after the detail closed, and tells a refusal.
+    const std::shared_ptr<DayTaskTickLane> lane = DayTaskTicks::sharedLane(before.id, _retryOptions.value_or(RetryOptions{}));
+    std::optional<DayTaskTickEdit> edit = DayTaskTicks::editFor(*lane, before, tick);
+    std::optional<DayTaskTickReply> reply;
+    if (edit) {
+        auto sending = lane->sendNow(std::move(*edit));
+        reply = co_await std::move(sending);
+    } else {
+        // The request on its way already makes what the detail asks: its reply is this one's.
+        lane->discard();
+        auto sending = lane->sendingReply();
+        reply = co_await std::move(sending);
+    }
+    const bool stored = reply && !reply->failure;
     if (!alive()) {
-        // Closed meanwhile: the lists take the backend's answer, or go back to the task
-        // they had before the optimistic change, and the overlay tells what the detail can't.
-        if (result.isSuccess()) {
-            spreadStoredTask(result.value());
-        } else {
-            broadcastTaskUpdate(before);
-            if (!isCancelled(result.failure()))
-                showFailureLater();
-        }
+        if (stored)
+            followInTaskDetail(reply->stored.value_or(optimistic));
         co_return;
     }
-    if (result.isSuccess()) {
+    if (stored) {
         DayTask::Changes confirmed;
-        confirmed.task = result.value();
+        confirmed.task = reply->stored.value_or(optimistic);
         confirmed.closedAt = closedAt;
         setTask(_task->copyWith(confirmed));
-        spreadStoredTask(result.value());
+        followInTaskDetail(confirmed.task.value());
         setButtonLoader(false);
         closeView();
         co_return;
     }
+    // Refused, called off, or taken back in the day list before it went: the deadline as it was.
     restoreAfterFailure(before, shown.deadline(), entry.closedAt);
-    broadcastTaskUpdate(before);
     setButtonLoader(false);
-    // The tick the user saw did not reach the backend: say so rather than flip back silently.
-    if (!isCancelled(result.failure()))
-        showFailureLater();
 }
 
 // --- postpone ---

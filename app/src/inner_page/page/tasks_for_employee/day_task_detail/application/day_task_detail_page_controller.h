@@ -90,6 +90,8 @@ private:
     // The task as the backend stored it: the lists take it, and so does an open task detail
     // of the same task, which would otherwise send its old schedule with its next save.
     static void spreadStoredTask(const Task &stored);
+    // An open task detail of the same task takes the stored task (the lists have it already).
+    static void followInTaskDetail(const Task &stored);
     void closeView();
     bool isShowingTask(const QString &id) const { return _task && _task->task().id == id; }
     static TaskForDayPageController *dayList();

@@ -115,6 +115,15 @@ std::shared_ptr<DayTaskTickLane> DayTaskTicks::makeLane(QString taskId, RetryOpt
     return lane;
 }
 
+std::shared_ptr<DayTaskTickLane> DayTaskTicks::sharedLane(const QString &taskId, RetryOptions retryOptions)
+{
+    if (auto *day = tickedList<TaskForDayPageController>())
+        return day->tickLane(taskId);
+    if (JournalPageController *journal = JournalPageController::registeredOrNull())
+        return journal->taskSaveLanes().lane<DayTaskTickLane>(laneKey(taskId), [&] { return makeLane(taskId, retryOptions); });
+    return makeLane(taskId, retryOptions);
+}
+
 std::optional<DayTaskTickEdit> DayTaskTicks::editFor(const DayTaskTickLane &lane, const Task &before, const DayTaskTick &tick)
 {
     const std::optional<DayTaskTickEdit> &flying = lane.sendingEdit();

@@ -48,6 +48,9 @@ namespace DayTaskTicks {
 
 QString laneKey(const QString &taskId);
 std::shared_ptr<DayTaskTickLane> makeLane(QString taskId, RetryOptions retryOptions);
+// The task's lane for a tick made outside the day list: the open day list's, else the
+// registered journal's, else one of its own (it lives while it sends).
+std::shared_ptr<DayTaskTickLane> sharedLane(const QString &taskId, RetryOptions retryOptions);
 
 // The edit that takes `tick` to the lane (`before`: the task as listed before the tick), or
 // none when the request in flight already makes what the tick asks and nothing else waits.
