@@ -149,6 +149,28 @@ private slots:
         QCOMPARE(_f->resultOverlays(), 0);
     }
 
+    // A postponement moves the schedule entry a tick of the day list closes: it goes after the
+    // tick's reply, and the lists end with the moved deadline, not with the tick's older reply.
+    void postponeAfterATickOfTheDayList()
+    {
+        const QString tuesday9 = QStringLiteral("2024-05-07T09:00:00Z");
+        _f->backend.backend.on("PATCH", schedulePath("t1", "close"),
+                               reply(200, dayTaskJson("t1", {{monday9, "u1", true}})).delayed(400ms));
+        _f->backend.backend.on("POST", schedulePath("t1"), reply(201, dayTaskJson("t1", {{tuesday9, "u1", true}})));
+        auto *day = _f->openDayTasks({dayTask("t1", {{monday9, "u1"}})});
+        const Running tick(day->onCheckboxChanged(true, day->getFilteredTasksForDate(QDate(2024, 5, 6)).first()));
+        auto *detail = _f->openDetailOn(day->getFilteredTasksForDate(QDate(2024, 5, 6)).first());
+        const Running postpone(detail->moveToNextDay());
+        QTest::qWait(150);
+        QCOMPARE(requests("POST").size(), 0);
+        QVERIFY(tick.wait());
+        QVERIFY(postpone.wait());
+        QCOMPARE(requests("PATCH").size(), 1);
+        QCOMPARE(requests("POST").size(), 1);
+        QTRY_COMPARE(_f->dayListTask("t1")->schedule.first().deadline->date(), QDate(2024, 5, 7));
+        QVERIFY(_f->waitUntil([&] { return _f->detailClosed(); }));
+    }
+
     // The backend gets its own instant one day later; the detail moves to the next day and
     // the lists take the backend's task.
     void postponeSendsTheBackendInstantPlusOneDay()

@@ -139,12 +139,6 @@ void DayTaskDetailPageController::broadcastTaskUpdate(const Task &task)
         day->updateTask(task);
 }
 
-void DayTaskDetailPageController::spreadStoredTask(const Task &stored)
-{
-    broadcastTaskUpdate(stored);
-    followInTaskDetail(stored);
-}
-
 void DayTaskDetailPageController::followInTaskDetail(const Task &stored)
 {
     if (registry().isRegistered<TaskDetailPageController>())
@@ -260,36 +254,36 @@ QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
     local.deadline = newDate;
     setTask(shown.copyWith(local));
 
-    TaskRescheduleBody body{DayTaskDetailRules::buildRescheduledBackendDeadline(entry, newDate)};
-    const QString deadline = DayTaskRules::serializeExistingDeadline(entry);
-    const QString taskId = before.id;
-    const TasksRepository tasks = repository();
-    auto pending = tasks.rescheduleTaskDeadline(body, deadline, taskId);
-    const auto result = co_await std::move(pending);
+    // It moves the schedule entry the ticks close and open: it goes by their lane, after a
+    // tick on its way, and the lane brings the reply to the lists and tells a refusal.
+    const DayTaskTick move{entry, entry.closedAt, TaskRescheduleBody{DayTaskDetailRules::buildRescheduledBackendDeadline(entry, newDate)}};
+    const std::shared_ptr<DayTaskTickLane> lane = DayTaskTicks::sharedLane(before.id, _retryOptions.value_or(RetryOptions{}));
+    std::optional<DayTaskTickEdit> edit = DayTaskTicks::editFor(*lane, before, move);
+    std::optional<DayTaskTickReply> reply;
+    if (edit) {
+        auto sending = lane->sendNow(std::move(*edit));
+        reply = co_await std::move(sending);
+    }
+    const bool stored = reply && !reply->failure && reply->stored;
     if (!alive()) {
-        // Closed meanwhile: the lists still learn what the backend now holds, and a refusal
-        // that no detail shows is told by the overlay.
-        if (result.isSuccess())
-            spreadStoredTask(result.value());
-        else if (!isCancelled(result.failure()))
-            showFailureLater();
+        if (stored)
+            followInTaskDetail(*reply->stored);
         co_return;
     }
     qCDebug(lcDayTaskDetail).noquote() << "moveToNextDay result"
-                                       << (result.isSuccess() ? QStringLiteral("success") : result.failure().message());
-    if (result.isFailure()) {
+                                       << (stored ? QStringLiteral("success") : QStringLiteral("not stored"));
+    if (!stored) {
         restoreAfterFailure(before, oldDeadline, entry.closedAt);
         setButtonLoader(false);
-        (void)showAnimatedContainer(false);
         co_return;
     }
-    const Task saved = result.value();
+    const Task saved = *reply->stored;
     const qsizetype savedIndex = DayTaskDetailRules::entryOnDay(saved.schedule, newDate);
     const std::optional<TaskDeadline> savedEntry = savedIndex >= 0 ? std::optional(saved.schedule.at(savedIndex)) : std::nullopt;
     setTask(DayTask(saved.id, saved.description, savedEntry ? savedEntry->assigneeId : std::nullopt,
                     savedEntry && savedEntry->deadline ? *savedEntry->deadline : newDate,
                     savedEntry ? savedEntry->closedAt : std::nullopt, saved));
-    spreadStoredTask(saved);
+    followInTaskDetail(saved);
     if (dialogOpen()) {
         _dialog->close();
         if (const bool slept = co_await sleepWhileOpen(50ms); !slept || !alive())

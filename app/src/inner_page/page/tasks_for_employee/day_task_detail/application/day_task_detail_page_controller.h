@@ -87,10 +87,9 @@ private:
     void restoreAfterFailure(const Task &before, const DateTime &day, const std::optional<DateTime> &closedAt);
     // The journal and the day list, each when registered.
     static void broadcastTaskUpdate(const Task &task);
-    // The task as the backend stored it: the lists take it, and so does an open task detail
-    // of the same task, which would otherwise send its old schedule with its next save.
-    static void spreadStoredTask(const Task &stored);
-    // An open task detail of the same task takes the stored task (the lists have it already).
+    // The task as the backend stored a tick or postponement of it (the lane has brought it to
+    // the lists): an open task detail of the same task takes it, as it would otherwise send
+    // its old schedule with its next save.
     static void followInTaskDetail(const Task &stored);
     void closeView();
     bool isShowingTask(const QString &id) const { return _task && _task->task().id == id; }

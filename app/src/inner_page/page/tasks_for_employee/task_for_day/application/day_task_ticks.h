@@ -18,10 +18,13 @@
 // so a later reply never brings back an earlier state of another deadline.
 
 // One tick: the deadline as the list held it before (its backend text names it in the
-// request) and the closing time the row shows (none: opened again).
+// request) and the closing time the row shows (none: opened again). A postponement of the
+// deadline goes by the same lane, as it writes the same schedule entry: `moveTo` holds where
+// it goes, and the lists show it once it is stored.
 struct DayTaskTick {
     TaskDeadline deadline;
     std::optional<DateTime> closedAt;
+    std::optional<TaskRescheduleBody> moveTo = std::nullopt;
 };
 
 // What the backend last confirmed of the task while its ticks are on their way.
