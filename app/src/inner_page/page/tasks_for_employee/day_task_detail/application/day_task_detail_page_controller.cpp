@@ -15,7 +15,6 @@
 #include "inner_page/page/tasks_for_employee/task_detail/photo_viewer_page.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_rules.h"
-#include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_ticks.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/contact_employee_dialog.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
@@ -163,6 +162,24 @@ void DayTaskDetailPageController::back()
 
 // --- done and undo ---
 
+QCoro::Task<std::optional<DayTaskTickReply>> DayTaskDetailPageController::sendByTickLane(Task before, DayTaskTick tick,
+                                                                                      RetryOptions retryOptions)
+{
+    // The day list's ticks of the task go by the same lane: one request at a time, so a tick
+    // made there and one of the detail never race and the older one never lands last. The
+    // lane brings every reply to the lists, also after the detail closed, and tells a refusal.
+    const std::shared_ptr<DayTaskTickLane> lane = DayTaskTicks::sharedLane(before.id, retryOptions);
+    std::optional<DayTaskTickEdit> edit = DayTaskTicks::editFor(*lane, before, tick);
+    if (edit) {
+        auto sending = lane->sendNow(std::move(*edit));
+        co_return co_await std::move(sending);
+    }
+    // The request on its way already makes what the detail asks: its reply is this one's.
+    lane->discard();
+    auto flying = lane->sendingReply();
+    co_return co_await std::move(flying);
+}
+
 void DayTaskDetailPageController::done()
 {
     launch(toggleDone(), QStringLiteral("day task toggleDone"));
@@ -192,21 +209,8 @@ QCoro::Task<> DayTaskDetailPageController::toggleDone()
     setTask(shown.copyWith(shownChanges));
     broadcastTaskUpdate(optimistic);
 
-    // The day list's ticks of the task go by the same lane: one request at a time, so a tick
-    // made there and this one never race and the older one never lands last. The lane brings
-    // every reply to the lists, also after the detail closed, and tells a refusal.
-    const std::shared_ptr<DayTaskTickLane> lane = DayTaskTicks::sharedLane(before.id, _retryOptions.value_or(RetryOptions{}));
-    std::optional<DayTaskTickEdit> edit = DayTaskTicks::editFor(*lane, before, tick);
-    std::optional<DayTaskTickReply> reply;
-    if (edit) {
-        auto sending = lane->sendNow(std::move(*edit));
-        reply = co_await std::move(sending);
-    } else {
-        // The request on its way already makes what the detail asks: its reply is this one's.
-        lane->discard();
-        auto sending = lane->sendingReply();
-        reply = co_await std::move(sending);
-    }
+    auto sending = sendByTickLane(before, tick, _retryOptions.value_or(RetryOptions{}));
+    const std::optional<DayTaskTickReply> reply = co_await std::move(sending);
     const bool stored = reply && !reply->failure;
     if (!alive()) {
         if (stored)
@@ -257,13 +261,8 @@ QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
     // It moves the schedule entry the ticks close and open: it goes by their lane, after a
     // tick on its way, and the lane brings the reply to the lists and tells a refusal.
     const DayTaskTick move{entry, entry.closedAt, TaskRescheduleBody{DayTaskDetailRules::buildRescheduledBackendDeadline(entry, newDate)}};
-    const std::shared_ptr<DayTaskTickLane> lane = DayTaskTicks::sharedLane(before.id, _retryOptions.value_or(RetryOptions{}));
-    std::optional<DayTaskTickEdit> edit = DayTaskTicks::editFor(*lane, before, move);
-    std::optional<DayTaskTickReply> reply;
-    if (edit) {
-        auto sending = lane->sendNow(std::move(*edit));
-        reply = co_await std::move(sending);
-    }
+    auto sending = sendByTickLane(before, move, _retryOptions.value_or(RetryOptions{}));
+    const std::optional<DayTaskTickReply> reply = co_await std::move(sending);
     const bool stored = reply && !reply->failure && reply->stored;
     if (!alive()) {
         if (stored)
