@@ -103,6 +103,74 @@ private slots:
         QVERIFY(!_f->detailClosed());
     }
 
+    // A tick from the day list still on its way, then "done" in the detail on the same
+    // deadline: the detail's request goes after the tick's reply, also when the detail closed
+    // meanwhile, and the backend and the lists end with what the detail asked. A detail that
+    // asks what the tick already sends waits for that reply and sends nothing of its own.
+    void doneAfterATickOfTheDayList_data()
+    {
+        QTest::addColumn<bool>("openedBeforeTheTick");
+        QTest::addColumn<bool>("closedWhileWaiting");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("undone in the detail") << false << false << QStringList{"close", "open"} << false;
+        QTest::newRow("undone, detail closed while waiting") << false << true << QStringList{"close", "open"} << false;
+        QTest::newRow("done in both") << true << false << QStringList{"close"} << true;
+    }
+    void doneAfterATickOfTheDayList()
+    {
+        QFETCH(bool, openedBeforeTheTick);
+        QFETCH(bool, closedWhileWaiting);
+        QFETCH(QStringList, sent);
+        QFETCH(bool, closed);
+        _f->backend.backend.on("PATCH", schedulePath("t1", "close"),
+                               reply(200, dayTaskJson("t1", {{monday9, "u1", true}})).delayed(400ms));
+        _f->backend.backend.on("PATCH", schedulePath("t1", "open"), reply(200, dayTaskJson("t1", {{monday9, "u1"}})));
+        const QList<Task> tasks{dayTask("t1", {{monday9, "u1"}})};
+        DayTaskDetailPageController *detail = openedBeforeTheTick ? _f->openDetail(tasks) : nullptr;
+        TaskForDayPageController *day = openedBeforeTheTick ? _f->day : _f->openDayTasks(tasks);
+        const Running tick(day->onCheckboxChanged(true, day->getFilteredTasksForDate(QDate(2024, 5, 6)).first()));
+        if (!detail)
+            detail = _f->openDetailOn(day->getFilteredTasksForDate(QDate(2024, 5, 6)).first());
+        const Running done(detail->toggleDone());
+        QTest::qWait(150);
+        QCOMPARE(requests("PATCH").size(), 1);
+        if (closedWhileWaiting)
+            ControllerRegistry::instance().remove<DayTaskDetailPageController>();
+        QVERIFY(tick.wait());
+        QVERIFY(done.wait());
+        QStringList actions;
+        for (const RecordedRequest &request : requests("PATCH"))
+            actions.append(request.path.section(u'/', -1));
+        QCOMPARE(actions, sent);
+        QTRY_COMPARE(_f->dayListTask("t1")->schedule.first().closedAt.has_value(), closed);
+        if (!closedWhileWaiting)
+            QVERIFY(_f->waitUntil([&] { return _f->detailClosed(); }));
+        QCOMPARE(_f->resultOverlays(), 0);
+    }
+
+    // A postponement moves the schedule entry a tick of the day list closes: it goes after the
+    // tick's reply, and the lists end with the moved deadline, not with the tick's older reply.
+    void postponeAfterATickOfTheDayList()
+    {
+        const QString tuesday9 = QStringLiteral("2024-05-07T09:00:00Z");
+        _f->backend.backend.on("PATCH", schedulePath("t1", "close"),
+                               reply(200, dayTaskJson("t1", {{monday9, "u1", true}})).delayed(400ms));
+        _f->backend.backend.on("POST", schedulePath("t1"), reply(201, dayTaskJson("t1", {{tuesday9, "u1", true}})));
+        auto *day = _f->openDayTasks({dayTask("t1", {{monday9, "u1"}})});
+        const Running tick(day->onCheckboxChanged(true, day->getFilteredTasksForDate(QDate(2024, 5, 6)).first()));
+        auto *detail = _f->openDetailOn(day->getFilteredTasksForDate(QDate(2024, 5, 6)).first());
+        const Running postpone(detail->moveToNextDay());
+        QTest::qWait(150);
+        QCOMPARE(requests("POST").size(), 0);
+        QVERIFY(tick.wait());
+        QVERIFY(postpone.wait());
+        QCOMPARE(requests("PATCH").size(), 1);
+        QCOMPARE(requests("POST").size(), 1);
+        QTRY_COMPARE(_f->dayListTask("t1")->schedule.first().deadline->date(), QDate(2024, 5, 7));
+        QVERIFY(_f->waitUntil([&] { return _f->detailClosed(); }));
+    }
+
     // The backend gets its own instant one day later; the detail moves to the next day and
     // the lists take the backend's task.
     void postponeSendsTheBackendInstantPlusOneDay()

@@ -25,11 +25,17 @@ struct DayTaskDetailFixture : DayTasksFixture {
         const QList<DayTask> rows = this->day->getFilteredTasksForDate(day);
         if (rows.isEmpty())
             qFatal("openDetail: no row on that day");
+        return openDetailOn(rows.first());
+    }
+
+    // The detail of `row` over the day list already open.
+    DayTaskDetailPageController *openDetailOn(const DayTask &row)
+    {
         navigator.toPage({.name = QStringLiteral("/dayTaskDetail"), .page = [] { return new QWidget; },
                           .transition = RouteTransition::None});
         RetryOptions once;
         once.maxAttempts = 1;
-        detail = registry().put(std::make_unique<DayTaskDetailPageController>(rows.first(), false, once));
+        detail = registry().put(std::make_unique<DayTaskDetailPageController>(row, false, once));
         return detail;
     }
 

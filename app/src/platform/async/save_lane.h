@@ -114,6 +114,18 @@ public:
         return awaitAnswer(this->shared_from_this(), std::move(answer));
     }
 
+    // The reply of the request in flight (for an edit that asks what that request already
+    // sends); nothing when none runs. The lane lives until then.
+    QCoro::Task<std::optional<Reply>> sendingReply()
+    {
+        auto answer = std::make_shared<Answer>();
+        if (_sending)
+            _flightAnswers.push_back(answer);
+        else
+            answer->give(std::nullopt);
+        return awaitAnswer(this->shared_from_this(), std::move(answer));
+    }
+
     // Stops the request in flight of a cancellable road (`Road::sendCancellable`) with
     // `reason`; its edit is not sent again. False when none runs or the reason is empty.
     bool callOff(const QString &reason)
@@ -248,7 +260,7 @@ private:
             Edit sent = std::move(*self->_waiting);
             self->_waiting.reset();
             self->_inFlight = sent;
-            std::vector<std::shared_ptr<Answer>> answers = std::exchange(self->_waitingAnswers, {});
+            self->_flightAnswers = std::exchange(self->_waitingAnswers, {});
             self->_sending = true;
             if (self->_editor && self->_watch.started)
                 self->_watch.started(sent);
@@ -261,6 +273,7 @@ private:
                 sending.emplace(self->_road.send(sent));
             }
             const Reply reply = co_await std::move(*sending);
+            std::vector<std::shared_ptr<Answer>> answers = std::exchange(self->_flightAnswers, {});
             self->_sending = false;
             self->_inFlight.reset();
             self->_token.reset();
@@ -304,6 +317,7 @@ private:
     std::optional<Edit> _inFlight;
     std::optional<CancelToken> _token;
     std::vector<std::shared_ptr<Answer>> _waitingAnswers;
+    std::vector<std::shared_ptr<Answer>> _flightAnswers;
     bool _sending = false;
 };
 

@@ -138,9 +138,8 @@ void DayTaskDetailPageController::broadcastTaskUpdate(const Task &task)
         day->updateTask(task);
 }
 
-void DayTaskDetailPageController::spreadStoredTask(const Task &stored)
+void DayTaskDetailPageController::followInTaskDetail(const Task &stored)
 {
-    broadcastTaskUpdate(stored);
     if (registry().isRegistered<TaskDetailPageController>())
         registry().find<TaskDetailPageController>()->applyUpdateResult({.task = stored, .copiedTask = std::nullopt});
 }
@@ -163,6 +162,24 @@ void DayTaskDetailPageController::back()
 
 // --- done and undo ---
 
+QCoro::Task<std::optional<DayTaskTickReply>> DayTaskDetailPageController::sendByTickLane(Task before, DayTaskTick tick,
+                                                                                      RetryOptions retryOptions)
+{
+    // The day list's ticks of the task go by the same lane: one request at a time, so a tick
+    // made there and one of the detail never race and the older one never lands last. The
+    // lane brings every reply to the lists, also after the detail closed, and tells a refusal.
+    const std::shared_ptr<DayTaskTickLane> lane = DayTaskTicks::sharedLane(before.id, retryOptions);
+    std::optional<DayTaskTickEdit> edit = DayTaskTicks::editFor(*lane, before, tick);
+    if (edit) {
+        auto sending = lane->sendNow(std::move(*edit));
+        co_return co_await std::move(sending);
+    }
+    // The request on its way already makes what the detail asks: its reply is this one's.
+    lane->discard();
+    auto flying = lane->sendingReply();
+    co_return co_await std::move(flying);
+}
+
 void DayTaskDetailPageController::done()
 {
     launch(toggleDone(), QStringLiteral("day task toggleDone"));
@@ -182,17 +199,9 @@ QCoro::Task<> DayTaskDetailPageController::toggleDone()
         co_return;
     }
     const TaskDeadline entry = before.schedule.at(index);
-    const bool wasClosed = entry.closedAt.has_value();
-    const DateTime now = GrowingAreaTimeConverter::now();
-    const std::optional<DateTime> closedAt = wasClosed ? std::nullopt : std::optional(now);
-    QList<TaskDeadline> schedule = before.schedule;
-    TaskDeadline::Changes entryChanges;
-    entryChanges.closedAt = closedAt;
-    schedule[index] = entry.copyWith(entryChanges);
-    Task::Changes taskChanges;
-    taskChanges.schedule = schedule;
-    taskChanges.closedAt = DayTaskRules::resolveParentClosedAt(schedule, closedAt, now);
-    const Task optimistic = before.copyWith(taskChanges);
+    const std::optional<DateTime> closedAt = entry.closedAt ? std::nullopt : std::optional(GrowingAreaTimeConverter::now());
+    const DayTaskTick tick{entry, closedAt};
+    const Task optimistic = DayTaskTicks::withTicks(before, {tick});
 
     DayTask::Changes shownChanges;
     shownChanges.task = optimistic;
@@ -200,38 +209,27 @@ QCoro::Task<> DayTaskDetailPageController::toggleDone()
     setTask(shown.copyWith(shownChanges));
     broadcastTaskUpdate(optimistic);
 
-    const QString deadline = DayTaskRules::serializeExistingDeadline(entry);
-    const TasksRepository tasks = repository();
-    auto pending = wasClosed ? tasks.openTask(before.id, deadline) : tasks.closeTask(before.id, deadline);
-    const auto result = co_await std::move(pending);
+    auto sending = sendByTickLane(before, tick, _retryOptions.value_or(RetryOptions{}));
+    const std::optional<DayTaskTickReply> reply = co_await std::move(sending);
+    const bool stored = reply && !reply->failure;
     if (!alive()) {
-        // Closed meanwhile: the lists take the backend's answer, or go back to the task
-        // they had before the optimistic change, and the overlay tells what the detail can't.
-        if (result.isSuccess()) {
-            spreadStoredTask(result.value());
-        } else {
-            broadcastTaskUpdate(before);
-            if (!isCancelled(result.failure()))
-                showFailureLater();
-        }
+        if (stored)
+            followInTaskDetail(reply->stored.value_or(optimistic));
         co_return;
     }
-    if (result.isSuccess()) {
+    if (stored) {
         DayTask::Changes confirmed;
-        confirmed.task = result.value();
+        confirmed.task = reply->stored.value_or(optimistic);
         confirmed.closedAt = closedAt;
         setTask(_task->copyWith(confirmed));
-        spreadStoredTask(result.value());
+        followInTaskDetail(confirmed.task.value());
         setButtonLoader(false);
         closeView();
         co_return;
     }
+    // Refused, called off, or taken back in the day list before it went: the deadline as it was.
     restoreAfterFailure(before, shown.deadline(), entry.closedAt);
-    broadcastTaskUpdate(before);
     setButtonLoader(false);
-    // The tick the user saw did not reach the backend: say so rather than flip back silently.
-    if (!isCancelled(result.failure()))
-        showFailureLater();
 }
 
 // --- postpone ---
@@ -260,36 +258,31 @@ QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
     local.deadline = newDate;
     setTask(shown.copyWith(local));
 
-    TaskRescheduleBody body{DayTaskDetailRules::buildRescheduledBackendDeadline(entry, newDate)};
-    const QString deadline = DayTaskRules::serializeExistingDeadline(entry);
-    const QString taskId = before.id;
-    const TasksRepository tasks = repository();
-    auto pending = tasks.rescheduleTaskDeadline(body, deadline, taskId);
-    const auto result = co_await std::move(pending);
+    // It moves the schedule entry the ticks close and open: it goes by their lane, after a
+    // tick on its way, and the lane brings the reply to the lists and tells a refusal.
+    const DayTaskTick move{entry, entry.closedAt, TaskRescheduleBody{DayTaskDetailRules::buildRescheduledBackendDeadline(entry, newDate)}};
+    auto sending = sendByTickLane(before, move, _retryOptions.value_or(RetryOptions{}));
+    const std::optional<DayTaskTickReply> reply = co_await std::move(sending);
+    const bool stored = reply && !reply->failure && reply->stored;
     if (!alive()) {
-        // Closed meanwhile: the lists still learn what the backend now holds, and a refusal
-        // that no detail shows is told by the overlay.
-        if (result.isSuccess())
-            spreadStoredTask(result.value());
-        else if (!isCancelled(result.failure()))
-            showFailureLater();
+        if (stored)
+            followInTaskDetail(*reply->stored);
         co_return;
     }
     qCDebug(lcDayTaskDetail).noquote() << "moveToNextDay result"
-                                       << (result.isSuccess() ? QStringLiteral("success") : result.failure().message());
-    if (result.isFailure()) {
+                                       << (stored ? QStringLiteral("success") : QStringLiteral("not stored"));
+    if (!stored) {
         restoreAfterFailure(before, oldDeadline, entry.closedAt);
         setButtonLoader(false);
-        (void)showAnimatedContainer(false);
         co_return;
     }
-    const Task saved = result.value();
+    const Task saved = *reply->stored;
     const qsizetype savedIndex = DayTaskDetailRules::entryOnDay(saved.schedule, newDate);
     const std::optional<TaskDeadline> savedEntry = savedIndex >= 0 ? std::optional(saved.schedule.at(savedIndex)) : std::nullopt;
     setTask(DayTask(saved.id, saved.description, savedEntry ? savedEntry->assigneeId : std::nullopt,
                     savedEntry && savedEntry->deadline ? *savedEntry->deadline : newDate,
                     savedEntry ? savedEntry->closedAt : std::nullopt, saved));
-    spreadStoredTask(saved);
+    followInTaskDetail(saved);
     if (dialogOpen()) {
         _dialog->close();
         if (const bool slept = co_await sleepWhileOpen(50ms); !slept || !alive())

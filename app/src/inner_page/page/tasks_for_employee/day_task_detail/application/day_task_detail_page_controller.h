@@ -3,6 +3,7 @@
 #include "common/domain/tasks/tasks_repository.h"
 #include "common/models/company_user_model.h"
 #include "common/models/task_model.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_ticks.h"
 #include "platform/async/retry.h"
 #include "platform/controllers/controller.h"
 #include "platform/http/cancel_token.h"
@@ -19,8 +20,9 @@ class TaskForDayPageController;
 
 // One deadline of one task, as the day list hands it over: tick it off or reopen it,
 // postpone it by a day, give it to another executor or delete that date from the schedule.
-// Every change goes straight to the backend; the journal, the day list and an open task
-// detail follow. The four changes share one busy flag, so only one runs at a time.
+// Every change goes straight to the backend, the tick and the postponement by the task's tick
+// lane (day_task_ticks.h) behind the day list's ticks; the journal, the day list and an open
+// task detail follow. The four changes share one busy flag, so only one runs at a time.
 //
 // A route controller (no arguments) reads the day task from the route's "task"; the side
 // sheet "detailDayTask" passes it and marks itself with `sideSheet`.
@@ -87,9 +89,15 @@ private:
     void restoreAfterFailure(const Task &before, const DateTime &day, const std::optional<DateTime> &closedAt);
     // The journal and the day list, each when registered.
     static void broadcastTaskUpdate(const Task &task);
-    // The task as the backend stored it: the lists take it, and so does an open task detail
-    // of the same task, which would otherwise send its old schedule with its next save.
-    static void spreadStoredTask(const Task &stored);
+    // The task as the backend stored a tick or postponement of it (the lane has brought it to
+    // the lists): an open task detail of the same task takes it, as it would otherwise send
+    // its old schedule with its next save.
+    static void followInTaskDetail(const Task &stored);
+    // Sends a tick or postponement of the shown deadline by the task's tick lane; the reply
+    // that carried it, nothing when the day list took it back before it went. It touches no
+    // detail, which may close while it waits.
+    static QCoro::Task<std::optional<DayTaskTickReply>> sendByTickLane(Task before, DayTaskTick tick,
+                                                                       RetryOptions retryOptions);
     void closeView();
     bool isShowingTask(const QString &id) const { return _task && _task->task().id == id; }
     static TaskForDayPageController *dayList();

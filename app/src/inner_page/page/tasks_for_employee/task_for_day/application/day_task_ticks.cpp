@@ -41,9 +41,10 @@ void spreadTickedTask(const Task &task)
         journal->updateTask(task);
 }
 
+// Two ticks of one deadline; a postponement is never folded into another change.
 bool sameTickDeadline(const DayTaskTick &a, const DayTaskTick &b)
 {
-    return DayTaskRules::deadlineIdentity(a.deadline) == DayTaskRules::deadlineIdentity(b.deadline);
+    return !a.moveTo && !b.moveTo && DayTaskRules::deadlineIdentity(a.deadline) == DayTaskRules::deadlineIdentity(b.deadline);
 }
 
 QCoro::Task<DayTaskTickReply> sendDayTaskTicks(QString taskId, RetryOptions retryOptions, DayTaskTickEdit edit)
@@ -52,7 +53,9 @@ QCoro::Task<DayTaskTickReply> sendDayTaskTicks(QString taskId, RetryOptions retr
     DayTaskTickReply reply;
     for (const DayTaskTick &tick : edit.ticks) {
         const QString segment = DayTaskRules::serializeExistingDeadline(tick.deadline);
-        auto pending = tick.closedAt ? repository.closeTask(taskId, segment) : repository.openTask(taskId, segment);
+        auto pending = tick.moveTo    ? repository.rescheduleTaskDeadline(*tick.moveTo, segment, taskId)
+                       : tick.closedAt ? repository.closeTask(taskId, segment)
+                                       : repository.openTask(taskId, segment);
         const Result<Task, TaskFailure> result = co_await std::move(pending);
         if (result.isFailure()) {
             reply.failure = result.failure();
@@ -74,6 +77,8 @@ Task shownAfterTicks(const DayTaskTickEdit &sent, const DayTaskTickReply &reply,
         shown = tickedTaskListed(confirmed.id).value_or(confirmed);
         QList<DayTaskTick> back;
         for (const DayTaskTick &tick : sent.ticks) {
+            if (tick.moveTo)
+                continue;
             const qsizetype at = tick.deadline.deadline
                 ? DayTaskRules::findRowDeadline(confirmed, *tick.deadline.deadline, tick.deadline.assigneeId)
                 : -1;
@@ -115,6 +120,15 @@ std::shared_ptr<DayTaskTickLane> DayTaskTicks::makeLane(QString taskId, RetryOpt
     return lane;
 }
 
+std::shared_ptr<DayTaskTickLane> DayTaskTicks::sharedLane(const QString &taskId, RetryOptions retryOptions)
+{
+    if (auto *day = tickedList<TaskForDayPageController>())
+        return day->tickLane(taskId);
+    if (JournalPageController *journal = JournalPageController::registeredOrNull())
+        return journal->taskSaveLanes().lane<DayTaskTickLane>(laneKey(taskId), [&] { return makeLane(taskId, retryOptions); });
+    return makeLane(taskId, retryOptions);
+}
+
 std::optional<DayTaskTickEdit> DayTaskTicks::editFor(const DayTaskTickLane &lane, const Task &before, const DayTaskTick &tick)
 {
     const std::optional<DayTaskTickEdit> &flying = lane.sendingEdit();
@@ -141,6 +155,8 @@ Task DayTaskTicks::withTicks(Task task, const QList<DayTaskTick> &ticks)
         return task;
     const DateTime now = GrowingAreaTimeConverter::now();
     for (const DayTaskTick &tick : ticks) {
+        if (tick.moveTo)
+            continue;
         const qsizetype at =
             tick.deadline.deadline ? DayTaskRules::findRowDeadline(task, *tick.deadline.deadline, tick.deadline.assigneeId) : -1;
         if (at < 0)

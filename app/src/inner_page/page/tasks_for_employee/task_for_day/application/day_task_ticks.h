@@ -18,10 +18,13 @@
 // so a later reply never brings back an earlier state of another deadline.
 
 // One tick: the deadline as the list held it before (its backend text names it in the
-// request) and the closing time the row shows (none: opened again).
+// request) and the closing time the row shows (none: opened again). A postponement of the
+// deadline goes by the same lane, as it writes the same schedule entry: `moveTo` holds where
+// it goes, and the lists show it once it is stored.
 struct DayTaskTick {
     TaskDeadline deadline;
     std::optional<DateTime> closedAt;
+    std::optional<TaskRescheduleBody> moveTo = std::nullopt;
 };
 
 // What the backend last confirmed of the task while its ticks are on their way.
@@ -48,6 +51,9 @@ namespace DayTaskTicks {
 
 QString laneKey(const QString &taskId);
 std::shared_ptr<DayTaskTickLane> makeLane(QString taskId, RetryOptions retryOptions);
+// The task's lane for a tick made outside the day list: the open day list's, else the
+// registered journal's, else one of its own (it lives while it sends).
+std::shared_ptr<DayTaskTickLane> sharedLane(const QString &taskId, RetryOptions retryOptions);
 
 // The edit that takes `tick` to the lane (`before`: the task as listed before the tick), or
 // none when the request in flight already makes what the tick asks and nothing else waits.

@@ -131,6 +131,10 @@ public:
     void takeTickedTask(const Task &task);
     // Tasks whose ticks from this list are still on their way.
     int runningToggles() const;
+    // The lane the ticks of the task go by, kept by the journal this list mirrors (else by the
+    // list); the list follows it and hands it over when it closes. The day-task detail's
+    // "done" goes by it too.
+    std::shared_ptr<DayTaskTickLane> tickLane(const QString &taskId);
 
     // --- navigation ---
     TaskCreate prepareNewTask(const QDate &day) const;
@@ -150,7 +154,6 @@ private:
     void clearAllFilters();
     void refreshLoadingFlag();
     void watchJournal();
-    std::shared_ptr<DayTaskTickLane> tickLane(const QString &taskId);
 
     std::optional<RetryOptions> _retryOptions;
     std::optional<CancelToken> _tasksRequestToken;
