@@ -37,14 +37,7 @@ QCoro::Task<> preloadCropCompanies(ControllerRegistry *registry, QList<SimpleTec
 // Replaces the section of the same id, or appends it.
 QList<SectionModel> withSection(QList<SectionModel> list, const SectionModel &section)
 {
-    bool found = false;
-    for (SectionModel &held : list) {
-        if (held.id == section.id) {
-            held = section;
-            found = true;
-        }
-    }
-    if (!found)
+    if (!replaceSectionById(list, section))
         list.append(section);
     return list;
 }

@@ -19,6 +19,7 @@ public:
     void sendSelectionEvent() const;
     void moveToNext() override;
 
+    // Left alike in every equipment step: the overrides its base class asks of each step.
 protected:
     void loadChoice() override;
     FieldCopy stepFields() const override;

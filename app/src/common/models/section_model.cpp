@@ -179,6 +179,18 @@ QString SectionModel::displayName() const
     return trimmed.isEmpty() ? variety.title : trimmed;
 }
 
+bool replaceSectionById(QList<SectionModel> &list, const SectionModel &section)
+{
+    bool found = false;
+    for (SectionModel &held : list) {
+        if (held.id == section.id) {
+            held = section;
+            found = true;
+        }
+    }
+    return found;
+}
+
 SectionModel SectionModel::copyWith(const Changes &changes) const
 {
     SectionModel copy = *this;

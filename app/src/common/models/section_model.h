@@ -78,6 +78,9 @@ struct SectionModel
     bool operator==(const SectionModel &) const = default;
 };
 
+// Puts `section` in place of every section of its id; false when the list holds none.
+bool replaceSectionById(QList<SectionModel> &list, const SectionModel &section);
+
 // The body that creates or replaces a section.
 struct CreateSectionModel
 {

@@ -1,5 +1,9 @@
 #include "common/utils/number_text.h"
 
+#include <QLocale>
+
+#include <cmath>
+
 namespace NumberText {
 
 QString withoutTrailingZeros(QString text)
@@ -13,6 +17,19 @@ QString withoutTrailingZeros(QString text)
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text;
+}
+
+std::optional<double> parseDecimal(const QString &text)
+{
+    QString normalised = text.trimmed();
+    if (normalised.isEmpty())
+        return std::nullopt;
+    normalised.replace(u',', u'.');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(normalised, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace NumberText

@@ -13,6 +13,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/staff/select_executor_dialog_body_wrapper.h"
+#include "common/widgets/tooltip/tooltip_bubble.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 
 #include <memory>
@@ -295,18 +295,7 @@ void RegistryInlineGuide::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(guideFill);
-    // The pointer over the box's square top-left corner.
-    QPainterPath pointer;
-    pointer.moveTo(0, 13);
-    pointer.lineTo(0, 0);
-    pointer.lineTo(24, 13);
-    pointer.closeSubpath();
-    painter.drawPath(pointer);
-    QPainterPath box;
-    const QRectF area(0, 13, width(), height() - 13);
-    box.addRoundedRect(area, 8, 8);
-    box.addRect(QRectF(0, 13, 8, 8));
-    painter.drawPath(box.simplified());
+    paintGuideBubble(painter, size(), 8);
     const TextStyle style = KitText::style(KitColors::black, 14, 300);
     painter.setFont(style.font());
     painter.setPen(style.color);

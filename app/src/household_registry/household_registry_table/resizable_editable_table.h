@@ -139,6 +139,7 @@ signals:
     void addColumnRequested();
     void rowMarkTapped(int row);
 
+// Left alike in the painted grids: the Qt event handlers they override.
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -51,6 +51,7 @@ signals:
     // The offset the user asks for, already clamped to [0, largestOffset].
     void offsetRequested(double offset);
 
+// Left alike in the painted widgets that take drags: the Qt event handlers they override.
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

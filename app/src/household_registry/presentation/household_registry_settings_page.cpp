@@ -6,6 +6,7 @@
 #include "common/models/registry/registry_consts/registry_section_key.h"
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/buttons/labelled_buttons.h"
@@ -21,9 +22,6 @@
 #include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/text_fields/underline_text_field.h"
 #include "platform/async/launch.h"
-#include "platform/navigation/navigator.h"
-#include "platform/overlay/overlay_entry.h"
-#include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
 
 #include <QApplication>
@@ -576,12 +574,11 @@ void HouseholdRegistrySettingsPage::syncEntries()
 
 void HouseholdRegistrySettingsPage::showSaveWarning()
 {
-    Navigator *navigator = Navigator::instance();
-    if (!navigator || !_controller)
+    if (!_controller)
         return;
     const QPointer<Settings> owner = _controller;
-    navigator->overlay().show(
-        [owner]() -> QWidget * {
+    showKitDialog(
+        [owner]() -> DialogFrame * {
             return new PurpleButtonCustomDialog(
                 {.onCancel = [] { DialogFrame::closeTopmostRoute(); },
                  .onConfirm =
@@ -597,12 +594,7 @@ void HouseholdRegistrySettingsPage::showSaveWarning()
                  .isLoading = owner && owner->isSaving.value(),
                  .cancelLoading = false});
         },
-        {.kind = OverlayKind::Dialog,
-         .barrierDismissible = true,
-         .barrierColor = QColor(0, 0, 0, 70),
-         .placement = [](const QRect &area, const QWidget &content) {
-             return static_cast<const DialogFrame &>(content).placementIn(area);
-         }});
+        true, QColor(0, 0, 0, 70));
 }
 
 void HouseholdRegistrySettingsPage::resizeEvent(QResizeEvent *event)

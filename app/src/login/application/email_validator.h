@@ -23,6 +23,7 @@ public:
     QString email;
     TextEditingController emailController;
 
+    // Left alike in the sign-in form controllers: the flags of the e-mail field their pages read.
     // The backend answered that no account has the address.
     QProperty<bool> emailNotExists{false};
     // The registration test or the code request failed.
@@ -52,6 +53,7 @@ public:
     // The "Register" link: the registration form takes this page's place.
     void openRegistrationPage();
 
+// Left alike in the sign-in form controllers: the focus signals their pages obey and the lifecycle hooks.
 signals:
     // The page takes the focus from whatever holds it and gives it to the e-mail field.
     void focusRequested();

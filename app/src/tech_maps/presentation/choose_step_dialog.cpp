@@ -1,10 +1,9 @@
 #include "tech_maps/presentation/choose_step_dialog.h"
 
 #include "common/pop_ups/confirmation_dialogs.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
 #include "platform/async/launch.h"
-#include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
-#include "platform/overlay/overlay_layer.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
@@ -30,8 +29,8 @@ private:
     Effect _effect;
 };
 
-QWidget *buildChooseStepDialog(QPointer<ChooseStepController> owner, const StageModel &stage, const QString &title,
-                               bool skip)
+DialogFrame *buildChooseStepDialog(QPointer<ChooseStepController> owner, const StageModel &stage, const QString &title,
+                                   bool skip)
 {
     auto *dialog = new PurpleButtonCustomDialog(
         {.onCancel =
@@ -70,16 +69,7 @@ QString chooseStepDescription(const StageModel &stage, const QString &techmapTit
 OverlayEntry *showChooseStepDialog(ChooseStepController &controller, const StageModel &stage,
                                    const QString &techmapTitle, bool skip)
 {
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        return nullptr;
     QPointer<ChooseStepController> owner(&controller);
-    return navigator->overlay().show(
-        [owner, stage, techmapTitle, skip] { return buildChooseStepDialog(owner, stage, techmapTitle, skip); },
-        {.kind = OverlayKind::Dialog,
-         .name = chooseStepDialogName,
-         .barrierColor = QColor(0, 0, 0, 70),
-         .placement = [](const QRect &area, const QWidget &content) {
-             return static_cast<const DialogFrame &>(content).placementIn(area);
-         }});
+    return showKitDialog([owner, stage, techmapTitle, skip] { return buildChooseStepDialog(owner, stage, techmapTitle, skip); },
+                         true, QColor(0, 0, 0, 70), chooseStepDialogName);
 }

@@ -1,5 +1,6 @@
 #include "tech_maps/presentation/guide_hint.h"
 
+#include "common/widgets/tooltip/tooltip_bubble.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -42,16 +42,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0xFF222222u));
-        QPainterPath pointer;
-        pointer.moveTo(0, 13);
-        pointer.lineTo(0, 0);
-        pointer.lineTo(24, 13);
-        pointer.closeSubpath();
-        painter.drawPath(pointer);
-        QPainterPath box;
-        box.addRoundedRect(QRectF(0, 13, width(), height() - 13), 10, 10);
-        box.addRect(QRectF(0, 13, 10, 10));
-        painter.drawPath(box.simplified());
+        paintGuideBubble(painter, size(), 10);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {

@@ -31,6 +31,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+// Left alike in the kit's painted widgets that lay out children: the Qt event handlers they override.
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

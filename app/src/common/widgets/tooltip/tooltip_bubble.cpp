@@ -26,6 +26,20 @@ int clampedOrLow(int value, int low, int high)
 
 } // namespace
 
+void paintGuideBubble(QPainter &painter, QSizeF size, qreal radius)
+{
+    QPainterPath pointer;
+    pointer.moveTo(0, 13);
+    pointer.lineTo(0, 0);
+    pointer.lineTo(24, 13);
+    pointer.closeSubpath();
+    painter.drawPath(pointer);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(0, 13, size.width(), size.height() - 13), radius, radius);
+    box.addRect(QRectF(0, 13, radius, radius));
+    painter.drawPath(box.simplified());
+}
+
 QRect tooltipRectBeside(const QRect &child, QSize bubble, const QRect &area, qreal gap, bool preferBelow)
 {
     const int offset = qRound(gap);

@@ -8,6 +8,7 @@
 #include <functional>
 
 class OverlayEntry;
+class QPainter;
 
 // The kit's one tooltip look: a pale grey box with a thin border, corners of 6 and 8 px of
 // padding around a small text (line breaks kept). It ignores the pointer.
@@ -29,6 +30,11 @@ private:
     QString _message;
     TextStyle _style;
 };
+
+// The guide bubble's outline, filled with the painter's brush over a widget `size` large: a
+// pointer 13 px high and 24 px wide standing on the square top-left corner of a box whose
+// other corners are rounded by `radius`.
+void paintGuideBubble(QPainter &painter, QSizeF size, qreal radius);
 
 // Where a tooltip's bubble goes beside its child (the child's box in the overlay's
 // coordinates, `area` the overlay's): centred on the child, `gap` below it when it fits

@@ -49,6 +49,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // Left alike in the grey marks: the painter's set-up; what each draws differs.
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);

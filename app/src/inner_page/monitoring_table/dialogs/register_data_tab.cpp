@@ -6,6 +6,7 @@
 #include "common/models/registry/registry_consts/registry_field_meta.h"
 #include "common/pop_ups/tabs_dialogs/two_tabs_custom_dialog.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/number_text.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/flow_layout.h"
 #include "common/widgets/layout_clear.h"
@@ -166,14 +167,8 @@ QList<RegistryEditableField> RegisterDataTab::buildFields(const RegistryModel &r
 
 std::optional<double> RegisterDataTab::parseNumeric(const QString &text)
 {
-    QString normalised = text;
-    normalised.remove(QRegularExpression(u"\\s"_qs));
-    normalised.replace(u',', u'.');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(normalised, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    // White space is dropped inside the number as well as around it.
+    return NumberText::parseDecimal(QString(text).remove(QRegularExpression(u"\\s"_qs)));
 }
 
 std::optional<QString> RegisterDataTab::normalizeDateInput(const QString &text)

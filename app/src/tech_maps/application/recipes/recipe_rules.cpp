@@ -3,7 +3,6 @@
 #include "common/utils/number_text.h"
 #include "platform/translations/translations.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -14,16 +13,7 @@ namespace RecipeRules {
 
 std::optional<double> parseNumber(const QString &text)
 {
-    QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = QLocale::c().toDouble(trimmed, &ok);
-    // JSON cannot carry NaN or infinity, and neither is a value a grower means.
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return NumberText::parseDecimal(text);
 }
 
 QString formatNumber(double value)

@@ -1,9 +1,9 @@
 #include "tech_maps/application/stage_editor/stage_limit_form.h"
 
 #include "common/models/indicator.h"
+#include "common/utils/number_text.h"
 #include "tech_maps/application/stage_texts.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -72,16 +72,7 @@ QString StageLimitForm::formatForInput(const QString &key, std::optional<double>
 
 std::optional<double> StageLimitForm::parseInput(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    QString normalised = trimmed;
-    normalised.replace(u',', u'.');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(normalised, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return NumberText::parseDecimal(text);
 }
 
 bool StageLimitForm::indicatorsDiffer(const StageModel &a, const StageModel &b)

@@ -5,14 +5,7 @@
 void replaceSectionOnInnerPage(InnerGrowingAreaPageController &inner, const SectionModel &section)
 {
     QList<SectionModel> list = inner.sections.value();
-    bool found = false;
-    for (SectionModel &held : list) {
-        if (held.id == section.id) {
-            held = section;
-            found = true;
-        }
-    }
-    if (!found)
+    if (!replaceSectionById(list, section))
         return;
     inner.sections = list;
     const std::optional<SectionModel> selected = inner.selectedSection.value();

@@ -3,6 +3,7 @@
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/dialog_card.h"
 #include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
@@ -14,9 +15,7 @@
 #include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/warmhouse_settings_page/views/settings_dialogs.h"
 #include "platform/async/launch.h"
-#include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
-#include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
@@ -42,7 +41,7 @@ QWidget *updateRow(const QString &labelKey, QWidget *content, std::function<void
     return row;
 }
 
-QWidget *buildUpdateDialog(QPointer<InnerHousekindPageController> owner, const SectionModel &section, int index)
+DialogFrame *buildUpdateDialog(QPointer<InnerHousekindPageController> owner, const SectionModel &section, int index)
 {
     auto *frame = new DialogFrame({.width = 560, .fillsHeight = false});
     QVBoxLayout *body = frame->card()->body();
@@ -78,7 +77,7 @@ QWidget *buildUpdateDialog(QPointer<InnerHousekindPageController> owner, const S
     return frame;
 }
 
-QWidget *buildNextStepDialog(QPointer<InnerHousekindPageController> owner, const StageModel &next, const SectionModel &section)
+DialogFrame *buildNextStepDialog(QPointer<InnerHousekindPageController> owner, const StageModel &next, const SectionModel &section)
 {
     auto *dialog = new PurpleButtonCustomDialog(
         {.onCancel = [] { DialogFrame::closeTopmostRoute(); },
@@ -97,20 +96,6 @@ QWidget *buildNextStepDialog(QPointer<InnerHousekindPageController> owner, const
     return dialog;
 }
 
-OverlayEntry *showFramedDialog(std::function<QWidget *()> build, const QString &name)
-{
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        return nullptr;
-    return navigator->overlay().show(std::move(build),
-                                     {.kind = OverlayKind::Dialog,
-                                      .name = name,
-                                      .barrierColor = QColor(0, 0, 0, 70),
-                                      .placement = [](const QRect &area, const QWidget &content) {
-                                          return static_cast<const DialogFrame &>(content).placementIn(area);
-                                      }});
-}
-
 } // namespace
 
 QString nextStepDescription(const StageModel &next, const SectionModel &section)
@@ -125,7 +110,8 @@ OverlayEntry *showInnerUpdateHousekindDialog(InnerHousekindPageController &contr
 {
     QPointer<InnerHousekindPageController> owner(&controller);
     OverlayEntry *entry =
-        showFramedDialog([owner, section, index] { return buildUpdateDialog(owner, section, index); }, innerUpdateHousekindDialogName);
+        showKitDialog([owner, section, index] { return buildUpdateDialog(owner, section, index); }, true,
+                      QColor(0, 0, 0, 70), innerUpdateHousekindDialogName);
     if (entry)
         QObject::connect(entry, &OverlayEntry::closed, &controller, [owner] {
             if (owner)
@@ -138,5 +124,6 @@ OverlayEntry *showTechmapNextStepDialog(InnerHousekindPageController &controller
                                         const StageModel &next, const SectionModel &section)
 {
     QPointer<InnerHousekindPageController> owner(&controller);
-    return showFramedDialog([owner, next, section] { return buildNextStepDialog(owner, next, section); }, toNextStepDialogName);
+    return showKitDialog([owner, next, section] { return buildNextStepDialog(owner, next, section); }, true,
+                         QColor(0, 0, 0, 70), toNextStepDialogName);
 }

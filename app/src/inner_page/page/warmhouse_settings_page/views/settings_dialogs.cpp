@@ -1,11 +1,10 @@
 #include "inner_page/page/warmhouse_settings_page/views/settings_dialogs.h"
 
 #include "common/pop_ups/confirmation_dialogs.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "platform/async/launch.h"
-#include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
-#include "platform/overlay/overlay_layer.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 
@@ -16,10 +15,7 @@ namespace {
 OverlayEntry *showDeletion(QPointer<RadavivuvUettingsPageController> owner, const QString &name, QString title,
                            QString description, std::function<void()> confirm)
 {
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        return nullptr;
-    return navigator->overlay().show(
+    return showKitDialog(
         [owner, title, description, confirm] {
             auto *dialog = new AlertButtonCustomDialog({.onCancel = [] { DialogFrame::closeTopmostRoute(); },
                                                         .onConfirm =
@@ -35,14 +31,9 @@ OverlayEntry *showDeletion(QPointer<RadavivuvUettingsPageController> owner, cons
                                                         .description = description,
                                                         .isLoading = owner && owner->isDeleting.value()});
             followLoading(dialog, [owner] { return owner && owner->isDeleting.value(); });
-            return static_cast<QWidget *>(dialog);
+            return static_cast<DialogFrame *>(dialog);
         },
-        {.kind = OverlayKind::Dialog,
-         .name = name,
-         .barrierColor = QColor(0, 0, 0, 70),
-         .placement = [](const QRect &area, const QWidget &content) {
-             return static_cast<const DialogFrame &>(content).placementIn(area);
-         }});
+        true, QColor(0, 0, 0, 70), name);
 }
 
 } // namespace

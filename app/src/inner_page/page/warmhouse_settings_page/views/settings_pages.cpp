@@ -228,6 +228,7 @@ SectionSettingsList::SectionSettingsList(RadavivuvUettingsPageController &contro
                                          row);
                   },
                   KitColors::border));
+    // Left alike in the keyed settings lists: each rebuilds on the next turn when its own signal changes.
     _rebuild = std::make_unique<DeferredRebuild>(this, [this] { _build(); });
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.sections.value();

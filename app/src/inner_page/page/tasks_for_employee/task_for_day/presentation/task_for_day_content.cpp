@@ -344,6 +344,7 @@ protected:
     {
         if (!_controller)
             return;
+        // Left alike in the day views: the signals each reads so that it redraws; the rest differ.
         (void)_controller->isTasksLoading.value();
         (void)_controller->filterVersion.value();
         (void)_controller->filteredTasks.value();
