@@ -74,9 +74,14 @@ void leaveWithTab(Session &session, Screen &)
 // tab reading them again.
 Lifecycle climateLifecycle()
 {
-    return {.close = closeToMainMenu, .otherReply = [](Session &session, Screen &) {
-                registry().find<ClimatePageController>()->refreshForCurrentGrowingArea();
-                return replyCame(session.backend, "GET", QStringLiteral("/scada/api/v1/growing-areas/{}/automation-zones"));
+    // The zones read again, waited for through the controller's own load: on a slow machine
+    // the backend's log is not a sure sign that the reply has been taken.
+    return {.close = closeToMainMenu, .otherReply = [](Session &, Screen &) -> std::function<bool()> {
+                auto *climate = registry().find<ClimatePageController>();
+                const QString area = climate ? climate->currentGrowingAreaId.value() : QString();
+                if (area.isEmpty())
+                    return {};
+                return awaited(climate->loadClimateData(area));
             }};
 }
 
