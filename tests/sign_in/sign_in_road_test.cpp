@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QLocale>
+#include <QSignalSpy>
 
 namespace sign_in_road_test {
 
@@ -290,6 +291,36 @@ private slots:
         f.advance(5s);
         QCOMPARE(code->secondsLeft.value(), 0);
         QCOMPARE(f.clock.pendingTimerCount(), 0);
+    }
+
+    // Once the opening transition has ended the page is asked to focus its field, unless the
+    // user has put the focus there already.
+    void fieldTakesTheFocusAfterTheTransition_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("focusedFirst");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("e-mail page") << "/emailInputLoginPage" << false << 1;
+        QTest::newRow("e-mail page, field focused") << "/emailInputLoginPage" << true << 0;
+        QTest::newRow("code page") << "/codePage" << false << 1;
+        QTest::newRow("code page, field focused") << "/codePage" << true << 0;
+    }
+    void fieldTakesTheFocusAfterTheTransition()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, focusedFirst);
+        SignInFixture f(page);
+        const bool emailPage = page == QStringLiteral("/emailInputLoginPage");
+        auto *email = emailPage ? f.controller<EmailValidator>() : nullptr;
+        auto *code = emailPage ? nullptr : f.controller<CodeValidator>();
+        FieldFocusController *controller = email ? static_cast<FieldFocusController *>(email) : code;
+        QSignalSpy requests(controller, &FieldFocusController::focusRequested);
+        if (focusedFirst && email)
+            email->emailFocusNodeChanged(true);
+        if (focusedFirst && code)
+            code->setCodeFocused(true);
+        f.advance(1s);
+        QTEST(int(requests.size()), "requests");
     }
 
     void clearingTheFieldAfterAnError()

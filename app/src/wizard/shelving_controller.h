@@ -24,7 +24,7 @@ public:
     void beginCountSelection() { pendingCount = tiers.value(); }
     // Applies the dialog's count (at least 1).
     void updateAmountOfTiers(bool isCupertino = true);
-    // Left alike in every equipment step: the overrides its base class asks of each step.
+    // Left alike: the hooks every equipment step owes its base; each step fills them its own way.
     void moveToNext() override;
 
 protected:

@@ -17,9 +17,9 @@ public:
 
     QCoro::Task<> moveToShelvingPage();
     void sendSelectionEvent() const;
+    // Left alike: the hooks every equipment step owes its base; each step fills them its own way.
     void moveToNext() override;
 
-    // Left alike in every equipment step: the overrides its base class asks of each step.
 protected:
     void loadChoice() override;
     FieldCopy stepFields() const override;

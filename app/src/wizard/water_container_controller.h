@@ -26,6 +26,7 @@ public:
     void selectByRadio(int option);
     void beginCountSelection() { pendingCount = tanks.value(); }
     void updateAmountOfTanks(bool isCupertino = true);
+    // Left alike: the hooks every equipment step owes its base; each step fills them its own way.
     void moveToNext() override;
 
 protected:

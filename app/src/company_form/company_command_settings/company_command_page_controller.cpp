@@ -1,6 +1,5 @@
 #include "company_form/company_command_settings/company_command_page_controller.h"
 
-#include "common/data/api_client.h"
 #include "common/domain/support/no_access_popup.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/pop_ups/support/link_openers.h"
@@ -41,7 +40,7 @@ CompanyBase withMember(const CompanyBase &company, const QString &userId,
 } // namespace
 
 CompanyCommandPageController::CompanyCommandPageController(RetryOptions retryOptions)
-    : _retryOptions(std::move(retryOptions))
+    : _repositories(std::move(retryOptions))
 {
 }
 
@@ -63,11 +62,6 @@ void CompanyCommandPageController::onClose()
     _profileSaveLanes.flushAll();
     if (auto *dialog = _deleteDialog.data())
         dialog->close();
-}
-
-CompaniesRepository CompanyCommandPageController::repository() const
-{
-    return CompaniesRepository(CompaniesProvider(ApiClient::instance().httpClient(), _retryOptions));
 }
 
 bool CompanyCommandPageController::managesStaff() const
@@ -139,7 +133,7 @@ QCoro::Task<> CompanyCommandPageController::deleteMember(QString userId)
     qCDebug(lcStaff).noquote() << "meRoleEntry "
                                       + QString::fromUtf8(QJsonDocument(_meRoleEntry.toJson()).toJson(QJsonDocument::Compact));
     const QString companyOfRole = _meRoleEntry.companyBase ? _meRoleEntry.companyBase->id : QString();
-    const CompaniesRepository companies = repository();
+    const CompaniesRepository companies = _repositories.companies();
     const auto removed = co_await companies.deleteUserFromCompany(companyOfRole, userId);
     if (!alive())
         co_return;
@@ -178,7 +172,7 @@ QCoro::Task<> CompanyCommandPageController::fetchCompany()
     const auto alive = aliveGuard();
     const int generation = ++_loadGeneration;
     isLoading = true;
-    const CompaniesRepository companies = repository();
+    const CompaniesRepository companies = _repositories.companies();
     QString id = companyId.value();
     const auto loaded = co_await companies.getCompany(id);
     if (!alive() || generation != _loadGeneration)
@@ -208,7 +202,7 @@ QCoro::Task<> CompanyCommandPageController::fetchCompany()
 QCoro::Task<bool> CompanyCommandPageController::changeEmployeeRole(QString companyId, QString role, QString userId)
 {
     const auto alive = aliveGuard();
-    const CompaniesRepository companies = repository();
+    const CompaniesRepository companies = _repositories.companies();
     CompanyStaffRoleUpdate update{.type = role};
     const auto changed = co_await companies.updateRole(userId, std::move(companyId), std::move(update));
     if (!alive())
@@ -225,7 +219,7 @@ QCoro::Task<std::optional<bool>> CompanyCommandPageController::saveEmployeeProfi
                                                                                     QString phone, QString userId)
 {
     const auto alive = aliveGuard();
-    const CompaniesRepository companies = repository();
+    const CompaniesRepository companies = _repositories.companies();
     const CompanyStaffProfile profile{.phone = nonEmpty(phone), .chatUrl = nonEmpty(chatUrl)};
     CompanyStaffProfileUpdate update = profile;
     std::optional<CancelToken> token = std::move(cancelToken);

@@ -2,6 +2,7 @@
 
 #include "common/domain/companies/companies_repository.h"
 #include "common/models/company_user_model.h"
+#include "company_form/company_repositories.h"
 #include "platform/async/retry.h"
 #include "platform/async/save_lane.h"
 #include "platform/controllers/controller.h"
@@ -83,9 +84,7 @@ protected:
     void onClose() override;
 
 private:
-    CompaniesRepository repository() const;
-
-    RetryOptions _retryOptions;
+    CompanyRepositories _repositories;
     MeRoleEntry _meRoleEntry;
     int _loadGeneration = 0;
     QPointer<OverlayEntry> _deleteDialog;

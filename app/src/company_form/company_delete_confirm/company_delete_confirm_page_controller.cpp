@@ -1,6 +1,5 @@
 #include "company_form/company_delete_confirm/company_delete_confirm_page_controller.h"
 
-#include "common/data/api_client.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/routes/company_page_arguments.h"
 #include "common/utils/routes/route_names.h"
@@ -13,25 +12,14 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QLocale>
-#include <QPointer>
 
 CompanyDeleteConfirmPageController::CompanyDeleteConfirmPageController(RetryOptions retryOptions)
-    : _retryOptions(std::move(retryOptions))
+    : _repositories(std::move(retryOptions))
     , _countdown(secondsLeft, [this] { setCheckSpamOrAskForNewCodeStateCodeState(); })
 {
 }
 
 CompanyDeleteConfirmPageController::~CompanyDeleteConfirmPageController() = default;
-
-CompaniesRepository CompanyDeleteConfirmPageController::companies() const
-{
-    return CompaniesRepository(CompaniesProvider(ApiClient::instance().httpClient(), _retryOptions));
-}
-
-CodesRepository CompanyDeleteConfirmPageController::codes() const
-{
-    return CodesRepository(CodesProvider(ApiClient::instance().httpClient(), _retryOptions));
-}
 
 void CompanyDeleteConfirmPageController::onInit()
 {
@@ -47,18 +35,9 @@ void CompanyDeleteConfirmPageController::onInit()
     startRetryTimer();
 }
 
-void CompanyDeleteConfirmPageController::onReady()
-{
-    QPointer guard(this);
-    _focusTimer = Clock::instance().startSingleShot(std::chrono::milliseconds(320), [guard] {
-        if (guard && !guard->isClosed())
-            emit guard->focusRequested();
-    });
-}
-
 void CompanyDeleteConfirmPageController::onClose()
 {
-    _focusTimer.reset();
+    FieldFocusController::onClose();
     _countdown.stop();
 }
 
@@ -136,7 +115,7 @@ QCoro::Task<> CompanyDeleteConfirmPageController::deleteCompanyRequest()
     qCInfo(lcCompanySettings).noquote() << QStringLiteral("login start ")
                                                + QLocale().toString(Clock::instance().now().toLocalTime().time(), QStringLiteral("HH:mm:ss"));
     DeleteCompanyMapper mapper{.companyId = meRoleEntry.companyBase->id, .companyDeletionCode = code.value()};
-    const CompaniesRepository repository = companies();
+    const CompaniesRepository repository = _repositories.companies();
     const auto result = co_await repository.deleteCompany(std::move(mapper));
     if (!alive())
         co_return;
@@ -178,7 +157,7 @@ QCoro::Task<> CompanyDeleteConfirmPageController::linkRequest()
     const auto alive = aliveGuard();
     if (meRoleEntry.companyBase) {
         QJsonObject body{{QStringLiteral("company_id"), meRoleEntry.companyBase->id}};
-        const CodesRepository repository = codes();
+        const CodesRepository repository = _repositories.codes();
         const auto result = co_await repository.companyDeletion(std::move(body));
         if (!alive())
             co_return;

@@ -1,26 +1,21 @@
 #pragma once
 
-#include "common/domain/auth/codes_repository.h"
-#include "common/domain/companies/companies_repository.h"
 #include "common/models/code_states.h"
 #include "common/models/company_user_model.h"
 #include "common/widgets/text/text_editing_controller.h"
+#include "company_form/company_repositories.h"
 #include "platform/async/countdown.h"
 #include "platform/async/retry.h"
-#include "platform/controllers/controller.h"
+#include "platform/controllers/field_focus_controller.h"
 
 #include <QCoroTask>
 #include <QProperty>
 #include <QString>
 
-#include <memory>
-
-class ClockTimer;
-
 // The second step of a company's deletion ("/companyConfirmationCodePage", argument
 // "meRoleEntry"): the owner types the code the backend e-mailed and deletes the company.
 // A new code may be asked for 20 seconds after the last one.
-class CompanyDeleteConfirmPageController : public Controller {
+class CompanyDeleteConfirmPageController : public FieldFocusController {
     Q_OBJECT
 public:
     explicit CompanyDeleteConfirmPageController(RetryOptions retryOptions = {});
@@ -59,24 +54,15 @@ public:
     // 20 → "0:20", 75 → "1:15".
     static QString formatSeconds(int seconds);
 
-// Left alike in the code-form controllers: the focus signals their pages obey and the lifecycle hooks.
-signals:
-    void unfocusRequested();
-    void focusRequested();
-
 protected:
     void onInit() override;
-    void onReady() override;
     void onClose() override;
 
 private:
     void setState(TextHelperState state);
     QCoro::Task<> deleteCompanyRequest();
     QCoro::Task<> successDelete();
-    CompaniesRepository companies() const;
-    CodesRepository codes() const;
 
-    RetryOptions _retryOptions;
+    CompanyRepositories _repositories;
     Countdown _countdown;
-    std::unique_ptr<ClockTimer> _focusTimer;
 };

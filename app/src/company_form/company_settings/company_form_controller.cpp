@@ -1,7 +1,6 @@
 #include "company_form/company_settings/company_form_controller.h"
 
 #include "common/connectivity/network_status_getter.h"
-#include "common/data/api_client.h"
 #include "common/domain/auth/codes_repository.h"
 #include "common/pop_ups/offline/no_internet_connection_pop_up.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
@@ -106,16 +105,11 @@ QCoro::Task<> runSave(CompanySave save)
 } // namespace
 
 CompanyFormController::CompanyFormController(RetryOptions retryOptions)
-    : _retryOptions(std::move(retryOptions))
+    : _repositories(std::move(retryOptions))
 {
 }
 
 CompanyFormController::~CompanyFormController() = default;
-
-CompaniesRepository CompanyFormController::repository() const
-{
-    return CompaniesRepository(CompaniesProvider(ApiClient::instance().httpClient(), _retryOptions));
-}
 
 void CompanyFormController::onInit()
 {
@@ -150,7 +144,7 @@ QCoro::Task<> CompanyFormController::fetchCompany()
 {
     const auto alive = aliveGuard();
     isLoading = true;
-    const CompaniesRepository companies = repository();
+    const CompaniesRepository companies = _repositories.companies();
     QString id = companyId.value();
     const auto result = co_await companies.getCompany(std::move(id));
     if (!alive())
@@ -206,7 +200,7 @@ QCoro::Task<> CompanyFormController::trySubmit()
     isLoading = true;
     const Navigator *navigator = Navigator::instance();
     CompanySave save{
-        .repository = repository(),
+        .repository = _repositories.companies(),
         .controller = this,
         .controllerAlive = aliveGuard(),
         .route = navigator ? navigator->currentRoute() : QString(),
@@ -252,7 +246,7 @@ QCoro::Task<> CompanyFormController::deleteCompanyRequest(MeRoleEntry entry)
     const CancelToken token;
     _deleteRequestToken = token;
     deleteRequestInProgress = true;
-    const CodesRepository codes{CodesProvider(ApiClient::instance().httpClient(), _retryOptions)};
+    const CodesRepository codes = _repositories.codes();
     QJsonObject body{{QStringLiteral("company_id"), entry.companyBase->id}};
     std::optional<CancelToken> cancel = token;
     const auto result = co_await codes.companyDeletion(std::move(body), std::move(cancel));

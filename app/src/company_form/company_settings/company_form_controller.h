@@ -4,6 +4,7 @@
 #include "common/models/company_user_model.h"
 #include "common/models/universal_file.h"
 #include "common/widgets/text/text_editing_controller.h"
+#include "company_form/company_repositories.h"
 #include "platform/async/retry.h"
 #include "platform/controllers/controller.h"
 #include "platform/http/cancel_token.h"
@@ -62,15 +63,12 @@ public:
 signals:
     void unfocusRequested();
 
-// Left alike in the company controllers: the lifecycle hooks and the repository they build.
 protected:
     void onInit() override;
     void onClose() override;
 
 private:
-    CompaniesRepository repository() const;
-
-    RetryOptions _retryOptions;
+    CompanyRepositories _repositories;
     // Until the company is read, `company` holds only what the role entry knows (no e-mail).
     bool _companyRead = false;
     // The name the form last filled in itself; a field holding anything else was typed in.

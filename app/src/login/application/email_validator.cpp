@@ -6,7 +6,6 @@
 #include "common/utils/routes/route_names.h"
 #include "login/application/auth_log.h"
 #include "login/application/email_format.h"
-#include "platform/async/clock.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
@@ -33,27 +32,6 @@ void EmailValidator::onInit()
             isEmailNotEmpty = true;
         }
     }
-}
-
-void EmailValidator::onReady()
-{
-    _scheduleFocusAfterTransition();
-}
-
-void EmailValidator::onClose()
-{
-    _focusTimer.reset();
-}
-
-void EmailValidator::_scheduleFocusAfterTransition()
-{
-    _focusTimer.reset();
-    // Lets the opening transition end before the field takes the focus.
-    _focusTimer = Clock::instance().startSingleShot(std::chrono::milliseconds(320), [this] {
-        if (isClosed() || isEmailFocused.value())
-            return;
-        emit focusRequested();
-    });
 }
 
 void EmailValidator::cleanError()

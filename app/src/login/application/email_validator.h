@@ -1,19 +1,15 @@
 #pragma once
 
 #include "common/widgets/text/text_editing_controller.h"
-#include "platform/controllers/controller.h"
+#include "platform/controllers/field_focus_controller.h"
 
 #include <QCoroTask>
 #include <QProperty>
 #include <QString>
 
-#include <memory>
-
-class ClockTimer;
-
 // The e-mail sign-in page: checks the address's format, asks the backend whether it is
 // registered, requests a one-time code for a registered one and opens the code page.
-class EmailValidator : public Controller {
+class EmailValidator : public FieldFocusController {
     Q_OBJECT
 public:
     EmailValidator();
@@ -23,7 +19,7 @@ public:
     QString email;
     TextEditingController emailController;
 
-    // Left alike in the sign-in form controllers: the flags of the e-mail field their pages read.
+    // Left alike: each sign-in form has its own flags for its e-mail field, read by its own page.
     // The backend answered that no account has the address.
     QProperty<bool> emailNotExists{false};
     // The registration test or the code request failed.
@@ -53,20 +49,11 @@ public:
     // The "Register" link: the registration form takes this page's place.
     void openRegistrationPage();
 
-// Left alike in the sign-in form controllers: the focus signals their pages obey and the lifecycle hooks.
-signals:
-    // The page takes the focus from whatever holds it and gives it to the e-mail field.
-    void focusRequested();
-
 protected:
     void onInit() override;
-    void onReady() override;
-    void onClose() override;
+    bool fieldHasFocus() const override { return isEmailFocused.value(); }
 
 private:
-    void _scheduleFocusAfterTransition();
-
-    std::unique_ptr<ClockTimer> _focusTimer;
     // The address of the running submission; later edits of the field do not change it.
     QString _submittedEmail;
 };

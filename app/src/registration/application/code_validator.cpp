@@ -55,26 +55,11 @@ void CodeValidator::onInit()
     connect(&codeController, &TextEditingController::textChanged, this, &CodeValidator::_onTyped);
 }
 
-void CodeValidator::onReady()
-{
-    _scheduleFocusAfterTransition();
-}
-
 void CodeValidator::onClose()
 {
-    _focusTimer.reset();
+    FieldFocusController::onClose();
     // A countdown still running would only end at 0; there is nobody left to show it.
     _retryTimer.reset();
-}
-
-void CodeValidator::_scheduleFocusAfterTransition()
-{
-    _focusTimer.reset();
-    _focusTimer = Clock::instance().startSingleShot(std::chrono::milliseconds(320), [this] {
-        if (isClosed() || _codeFocused)
-            return;
-        emit focusRequested();
-    });
 }
 
 void CodeValidator::setCodeFocused(bool focused)

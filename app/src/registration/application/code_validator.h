@@ -4,7 +4,7 @@
 #include "common/domain/auth/users_repository.h"
 #include "common/models/company_user_model.h"
 #include "common/widgets/text/text_editing_controller.h"
-#include "platform/controllers/controller.h"
+#include "platform/controllers/field_focus_controller.h"
 #include "common/models/code_states.h"
 
 #include <QCoroTask>
@@ -20,7 +20,7 @@ class ClockTimer;
 //
 // The page starts once, when it opens: rebuilding or resizing it restarts nothing. One
 // submission runs at a time, and one new-code request.
-class CodeValidator : public Controller {
+class CodeValidator : public FieldFocusController {
     Q_OBJECT
 public:
     static constexpr int codeLength = 4;
@@ -68,22 +68,14 @@ public:
     QCoro::Task<> successLogin();
     QCoro::Task<> codeRegisterRequest();
 
-// Left alike in the sign-in form controllers: the focus signals their pages obey and the lifecycle hooks.
-signals:
-    // The page removes the keyboard focus from whatever holds it.
-    void unfocusRequested();
-    // The page puts the caret at the end of the code field and focuses it.
-    void focusRequested();
-
 protected:
     void onInit() override;
-    void onReady() override;
     void onClose() override;
+    bool fieldHasFocus() const override { return _codeFocused; }
 
 private:
     void _onTyped(const QString &text);
     void _setHelperState(TextHelperState state);
-    void _scheduleFocusAfterTransition();
     QCoro::Task<> _submit();
 
     UsersRepository _usersRepository;
@@ -96,5 +88,4 @@ private:
     // user again instead of sending the spent code.
     bool _codeAccepted = false;
     std::unique_ptr<ClockTimer> _retryTimer;
-    std::unique_ptr<ClockTimer> _focusTimer;
 };

@@ -39,26 +39,6 @@ void RegistrationController::onInit()
     }
 }
 
-void RegistrationController::onReady()
-{
-    _scheduleFocusAfterTransition();
-}
-
-void RegistrationController::onClose()
-{
-    _focusTimer.reset();
-}
-
-void RegistrationController::_scheduleFocusAfterTransition()
-{
-    _focusTimer.reset();
-    _focusTimer = Clock::instance().startSingleShot(std::chrono::milliseconds(320), [this] {
-        if (isClosed() || isEmailFocused.value() || _phoneFocused || _nameFocused)
-            return;
-        emit focusRequested();
-    });
-}
-
 void RegistrationController::onEmailChanged(const QString &)
 {
     emailText = emailController.text();

@@ -1,21 +1,18 @@
 #pragma once
 
 #include "common/widgets/text/text_editing_controller.h"
-#include "platform/controllers/controller.h"
+#include "platform/controllers/field_focus_controller.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QProperty>
 #include <QString>
 
-#include <memory>
 #include <optional>
-
-class ClockTimer;
 
 // The registration form: e-mail, phone, name and consent; checks that the e-mail is free,
 // has a registration code sent and opens the code page with the entered data.
-class RegistrationController : public Controller {
+class RegistrationController : public FieldFocusController {
     Q_OBJECT
 public:
     RegistrationController();
@@ -70,19 +67,12 @@ public:
     // The "Log in" link of an e-mail that has an account.
     void userExistsErrorTextClick();
 
-// Left alike in the sign-in form controllers: the focus signals their pages obey and the lifecycle hooks.
-signals:
-    void unfocusRequested();
-    // The page takes the focus from whatever holds it and gives it to the e-mail field.
-    void focusRequested();
-
 protected:
     void onInit() override;
-    void onReady() override;
-    void onClose() override;
+    // The e-mail field takes the focus unless one of the three holds it.
+    bool fieldHasFocus() const override { return isEmailFocused.value() || _phoneFocused || _nameFocused; }
 
 private:
-    void _scheduleFocusAfterTransition();
     QCoro::Task<bool> _checkEmailAvailabilityBeforeSubmit();
     // The availability answer: the flag, or absent when the backend could not tell.
     QCoro::Task<std::optional<bool>> _askAvailability(QString email);
@@ -92,5 +82,4 @@ private:
     bool _phoneFocused = false;
     bool _nameFocused = false;
     bool _requestRunning = false;
-    std::unique_ptr<ClockTimer> _focusTimer;
 };

@@ -43,6 +43,7 @@ public:
     double leftPadding() const;
     double rightPadding() const;
 
+    // Left alike: the size hints and Qt event handlers every painted kit widget that lays out children overrides.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -28,10 +28,10 @@ public:
     AvatarImage *avatar() const { return _avatar; }
     // The name as it is drawn at the current width.
     QString shownName() const;
+    // Left alike: the size hints and Qt event handlers every painted kit widget that lays out children overrides.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-// Left alike in the kit's painted widgets that lay out children: the Qt event handlers they override.
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
