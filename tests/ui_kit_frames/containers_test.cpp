@@ -2,6 +2,7 @@
 #include "test_main.h"
 
 #include "common/widgets/containers/header_with_description_text.h"
+#include "common/widgets/containers/release_tap_area.h"
 #include "common/widgets/containers/settings_tile.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/pop_ups/support/write_to_us.h"
@@ -9,6 +10,7 @@
 #include "common/widgets/text/styled_label.h"
 
 #include <QEnterEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace containers_test {
@@ -34,6 +36,19 @@ void hover(QWidget *widget, bool inside)
         QCoreApplication::sendEvent(widget, &leave);
     }
 }
+
+// Counts the presses that reach it.
+class PressCountingParent : public QWidget {
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
 
 } // namespace
 
@@ -79,6 +94,32 @@ private slots:
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(5, tile->height() / 2));
         QTest::mouseClick(tile, Qt::LeftButton, {}, tile->chevron()->geometry().center());
         QCOMPARE(taps, 2);
+    }
+
+    void releaseTapAreaTapsOnALeftReleaseAndLeavesThePress_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<int>("taps");
+        QTest::newRow("left, inside") << Qt::LeftButton << QPoint(10, 10) << 1;
+        QTest::newRow("left, slid off") << Qt::LeftButton << QPoint(60, 10) << 0;
+        QTest::newRow("right, inside") << Qt::RightButton << QPoint(10, 10) << 0;
+    }
+
+    void releaseTapAreaTapsOnALeftReleaseAndLeavesThePress()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, release);
+        PressCountingParent parent;
+        int taps = 0;
+        auto *area = new ReleaseTapArea([&] { ++taps; }, &parent);
+        area->setGeometry(0, 0, 40, 40);
+        QVERIFY(widget_helpers::showOffscreen(parent, QSize(100, 40)));
+        QTest::mousePress(area, button, {}, QPoint(10, 10));
+        QTest::mouseRelease(area, button, {}, release);
+        QTEST(taps, "taps");
+        // The press is the parent's to take, whatever the release makes of it.
+        QCOMPARE(parent.presses, 1);
     }
 
     void offlineBannerShowsTheDescriptionAsWritten()

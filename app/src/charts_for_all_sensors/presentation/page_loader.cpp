@@ -17,6 +17,7 @@
 #include "common/widgets/flow_layout.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
@@ -54,11 +55,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // Left alike in the grey marks: the painter's set-up; what each draws differs.
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::inactive);
+        KitPaint::flatFill(painter, KitColors::inactive);
         double y = 0;
         for (const int h : {21, 26, 280, 138}) {
             painter.drawRoundedRect(QRectF(0, y, width(), h), 8, 8);

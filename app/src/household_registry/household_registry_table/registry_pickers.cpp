@@ -11,6 +11,7 @@
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/staff/select_executor_dialog_body_wrapper.h"
 #include "common/widgets/tooltip/tooltip_bubble.h"
@@ -246,9 +247,7 @@ QSize RegistryDuplicateBubble::sizeHint() const
 void RegistryDuplicateBubble::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(bubbleFill);
+    KitPaint::flatFill(painter, bubbleFill);
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
     const QPixmap icon = KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), KitColors::black}.pixmap(QSize(18, 18),
                                                                                                          devicePixelRatioF());
@@ -292,9 +291,7 @@ QRectF RegistryInlineGuide::closeBox() const
 void RegistryInlineGuide::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(guideFill);
+    KitPaint::flatFill(painter, guideFill);
     paintGuideBubble(painter, size(), 8);
     const TextStyle style = KitText::style(KitColors::black, 14, 300);
     painter.setFont(style.font());

@@ -44,7 +44,7 @@ public:
     RegistryDuplicateBubble(const QString &label, std::function<void()> onTap, QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
-// Left alike in the painted widgets that take taps: the Qt event handlers they override.
+// Left alike in the painted widgets that take taps: any button's release copies here, only the left in ReleaseTapArea.
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -7,6 +7,7 @@
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
@@ -132,9 +133,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::lavender);
+        KitPaint::flatFill(painter, KitColors::lavender);
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
         KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), KitColors::purple}.paint(painter, QRectF(12, 9, 16, 16));
         KitText::drawLine(painter, QRectF(rect()).adjusted(36, 0, -12, 0), KitText::style(KitColors::purple, 14, 400),

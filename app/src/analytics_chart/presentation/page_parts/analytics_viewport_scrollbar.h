@@ -48,8 +48,7 @@ public:
 
     QSize sizeHint() const override;
 
-    // The same overrides as HorizontalViewportScrollbar's by Qt's shape alone: this bar shifts a
-    // time window through the controller, that one drives a table's QScrollBar.
+// Left alike in the viewport scrollbars: only Qt's handlers; this one shifts a time window, that one a QScrollBar.
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "platform/translations/translations.h"
 
@@ -55,9 +56,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::lavender);
+        KitPaint::flatFill(painter, KitColors::lavender);
         const bool iconOnly = isIconOnly();
         const QRectF box = iconOnly ? QRectF(0, 0, _options.iconSize, _options.iconSize) : QRectF(rect());
         const qreal radius = iconOnly ? 8 : box.height() / 2;

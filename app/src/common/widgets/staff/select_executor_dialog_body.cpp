@@ -5,6 +5,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -39,13 +40,10 @@ public:
     }
 
 protected:
-    // Left alike in the lavender marks: the painter's set-up; what each draws differs.
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::lavender);
+        KitPaint::flatFill(painter, KitColors::lavender);
         painter.drawEllipse(QRectF(0, 7, 30, 30));
         const QString initial = _text.left(1).toUpper();
         KitText::drawLine(painter, QRectF(0, 7, 30, 30), KitText::style(KitColors::purple, 14, 400), initial);

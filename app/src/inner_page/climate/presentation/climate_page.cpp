@@ -6,6 +6,7 @@
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
@@ -51,9 +52,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::inactive);
+        KitPaint::flatFill(painter, KitColors::inactive);
         const auto block = [&](qreal x, qreal y, qreal w, qreal h) { painter.drawRoundedRect(QRectF(x, y, w, h), 4, 4); };
         if (_compact) {
             block(0, 0, 140, 18);
@@ -144,9 +143,7 @@ void ClimateConsultationCard::requestConsultation()
 void ClimateConsultationCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::inactive);
+    KitPaint::flatFill(painter, KitColors::inactive);
     painter.drawRoundedRect(QRectF(rect()), 12, 12);
 }
 

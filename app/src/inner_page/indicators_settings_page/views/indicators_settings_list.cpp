@@ -7,6 +7,7 @@
 #include "common/widgets/checkbox/custom_switch.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
@@ -49,11 +50,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // Left alike in the grey marks: the painter's set-up; what each draws differs.
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::inactive);
+        KitPaint::flatFill(painter, KitColors::inactive);
         painter.drawRoundedRect(rect(), 4, 4);
         // Three short bars: the grip.
         painter.setPen(QPen(KitColors::secondaryText, 1.5, Qt::SolidLine, Qt::RoundCap));

@@ -159,13 +159,11 @@ protected:
 };
 
 // The add-company entry: the plus tile and, unless compact, its label.
-class AddCompanyCard : public QWidget {
+class AddCompanyCard : public ReleaseTapArea {
 public:
     AddCompanyCard(bool isCompact, std::function<void()> onTap, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , _onTap(std::move(onTap))
+        : ReleaseTapArea(std::move(onTap), parent)
     {
-        setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(isCompact ? 10 : 0, isCompact ? 10 : 4, isCompact ? 10 : 0, isCompact ? 10 : 4);
         row->setSpacing(12);
@@ -180,18 +178,6 @@ public:
             setFixedSize(80, 80);
         }
     }
-
-protected:
-    // A release on the card is the tap and the press goes on to the menu below it, which
-    // TapArea would keep: so this stays apart from the like taps of the climate and task forms.
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
 };
 
 } // namespace
@@ -216,13 +202,13 @@ QString CompanyCard::shortened(const QString &text)
 
 CompanyCard::CompanyCard(bool isSelected, const MeRoleEntry &entry, bool isCompact, std::function<void()> onTap,
                          QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea(std::move(onTap), parent)
     , _isSelected(isSelected)
     , _entry(entry)
     , _isCompact(isCompact)
-    , _onTap(std::move(onTap))
 {
-    setCursor(_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (!hasTap())
+        setCursor(Qt::ArrowCursor);
     auto *avatar = new CompanyAvatar(isSelected, entry, this);
     if (isCompact) {
         setFixedSize(80, 80);
@@ -252,27 +238,19 @@ void CompanyCard::paintEvent(QPaintEvent *)
                menuText(KitColors::secondaryText));
 }
 
-void CompanyCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
-}
-
 // ---------------------------------------------------------------------------------------
 
 SideMenuButton::SideMenuButton(const QString &icon, const QString &label, const QColor &color, bool showLabel,
                                bool isCompact, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea(std::move(onTap), parent)
     , _icon(icon)
     , _label(label)
     , _color(color)
     , _showLabel(showLabel)
-    , _onTap(std::move(onTap))
 {
     setFixedHeight(40);
     if (isCompact)
         setFixedWidth(80);
-    setCursor(Qt::PointingHandCursor);
     setToolTip(showLabel ? QString() : label);
 }
 
@@ -285,12 +263,6 @@ void SideMenuButton::paintEvent(QPaintEvent *)
     if (_showLabel)
         drawElided(painter, QRectF(iconLeft + 24 + 12, 0, width() - iconLeft - 36 - 8, height()), _label,
                    menuText(_color, 300));
-}
-
-void SideMenuButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/models/company_user_model.h"
+#include "common/widgets/containers/release_tap_area.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
@@ -21,7 +22,7 @@ public:
 };
 
 // One company of the user with the user's role in it; the selected one is highlighted.
-class CompanyCard : public QWidget {
+class CompanyCard : public ReleaseTapArea {
     Q_OBJECT
 public:
     CompanyCard(bool isSelected, const MeRoleEntry &entry, bool isCompact, std::function<void()> onTap,
@@ -33,17 +34,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool _isSelected;
     MeRoleEntry _entry;
     bool _isCompact;
-    std::function<void()> _onTap;
 };
 
 // A row of the button list: an icon and, when labels are shown, its label.
-class SideMenuButton : public QWidget {
+class SideMenuButton : public ReleaseTapArea {
     Q_OBJECT
 public:
     SideMenuButton(const QString &icon, const QString &label, const QColor &color, bool showLabel, bool isCompact,
@@ -52,14 +51,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString _icon;
     QString _label;
     QColor _color;
     bool _showLabel;
-    std::function<void()> _onTap;
 };
 
 // The companies of the user (a tap switches), the add-company entry once the user has

@@ -21,14 +21,17 @@
 
 AirSelectorField::AirSelectorField(const QString &label, std::optional<int> width,
                                    std::function<void(AirSelectorField *)> onTap, QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea(
+          [this, onTap = std::move(onTap)] {
+              if (onTap)
+                  onTap(this);
+          },
+          parent)
     , _label(label)
     , _width(width)
-    , _onTap(std::move(onTap))
     , _animation(new QPropertyAnimation(this, "arrowTurn", this))
 {
     _animation->setDuration(180);
-    setCursor(Qt::PointingHandCursor);
     setFixedHeight(34);
     if (_width)
         setFixedWidth(*_width);
@@ -75,12 +78,6 @@ void AirSelectorField::paintEvent(QPaintEvent *)
     painter.rotate(_turn * 360);
     KitIcon{KitIcons::chevronDown, KitColors::secondaryText}.paint(painter, QRectF(-6, -6, 12, 12));
     painter.restore();
-}
-
-void AirSelectorField::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-        _onTap(this);
 }
 
 void openAirSelector(QWidget *owner, QWidget *field, const QStringList &labels, int selectedIndex,

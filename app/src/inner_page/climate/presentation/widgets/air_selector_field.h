@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/containers/release_tap_area.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -12,7 +14,7 @@ class QPropertyAnimation;
 // A white 34 px field with a label and a down arrow; while its menu is open the border is
 // black and the arrow has turned half a turn (in 180 ms). Without a width it is as wide as
 // its label and arrow.
-class AirSelectorField : public QWidget {
+class AirSelectorField : public ReleaseTapArea {
     Q_OBJECT
     Q_PROPERTY(qreal arrowTurn READ arrowTurn WRITE setArrowTurn)
 public:
@@ -28,12 +30,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString _label;
     std::optional<int> _width;
-    std::function<void(AirSelectorField *)> _onTap;
     bool _open = false;
     qreal _turn = 0;
     QPropertyAnimation *_animation;

@@ -9,6 +9,7 @@
 #include "common/widgets/flow_layout.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -43,14 +44,12 @@ void dropFocus()
         focused->clearFocus();
 }
 
-class AddPhotoTile : public QWidget {
+class AddPhotoTile : public ReleaseTapArea {
 public:
     AddPhotoTile(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , _onTap(std::move(onTap))
+        : ReleaseTapArea(std::move(onTap), parent)
     {
         setFixedSize(90, 90);
-        setCursor(Qt::PointingHandCursor);
     }
 
 protected:
@@ -68,14 +67,6 @@ protected:
         painter.drawText(QRectF(0, 46, width(), 36), Qt::AlignHCenter | Qt::AlignTop,
                          translate(QStringLiteral("add_photo_two_line")));
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
 };
 
 } // namespace
@@ -110,15 +101,13 @@ QWidget *addPhotoTile(std::function<void()> onTap, QWidget *parent)
 } // namespace TaskFormFields
 
 ChoiceBox::ChoiceBox(int height, int maxWidth, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
-    , _onTap(std::move(onTap))
+    : ReleaseTapArea(std::move(onTap), parent)
 {
     setFixedHeight(height);
     if (maxWidth > 0) {
         setMaximumWidth(maxWidth);
         setMinimumWidth(std::min(maxWidth, 200));
     }
-    setCursor(Qt::PointingHandCursor);
 }
 
 void ChoiceBox::setCut(Qt::TextElideMode cut)
@@ -193,19 +182,11 @@ void ChoiceBox::paintEvent(QPaintEvent *)
     painter.drawLine(c + QPointF(0, d), c + QPointF(5, -d / 1.5));
 }
 
-void ChoiceBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
-}
-
 DatesChip::DatesChip(std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
-    , _onTap(std::move(onTap))
+    : ReleaseTapArea(std::move(onTap), parent)
 {
     setFixedHeight(36);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
 }
 
 void DatesChip::setText(const QString &text)
@@ -224,19 +205,11 @@ QSize DatesChip::sizeHint() const
 void DatesChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(background());
+    KitPaint::flatFill(painter, background());
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
     KitIcon{TaskIcons::calendar, textColor()}.paint(painter, QRectF(12, (height() - 18) / 2.0, 18, 18));
     KitText::drawLine(painter, QRectF(38, 0, width() - 38 - 12, height()), KitText::style(textColor(), 14, 400), _text,
                       Qt::AlignLeft | Qt::AlignVCenter);
-}
-
-void DatesChip::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
 }
 
 namespace TaskFormFields {
@@ -602,14 +575,12 @@ constexpr int buttonLeastWidth = 100;
 } // namespace
 
 PriorityButton::PriorityButton(TaskPriority value, Layout layout, int iconSize, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea(std::move(onTap), parent)
     , _value(value)
     , _layout(layout)
     , _iconSize(iconSize)
-    , _onTap(std::move(onTap))
 {
     setFixedHeight(34);
-    setCursor(Qt::PointingHandCursor);
     setObjectName(QStringLiteral("priority_") + enumWire(value));
     setToolTip(TaskPriorityX::title(value));
 }
@@ -667,12 +638,6 @@ void PriorityButton::paintEvent(QPaintEvent *)
     const qreal textLeft = left + _iconSize + buttonGap;
     KitText::drawLine(painter, QRectF(textLeft, 0, std::max<qreal>(0, left + content - textLeft), height()),
                       KitText::style(titleColor(), 14, 400), title, Qt::AlignLeft | Qt::AlignVCenter);
-}
-
-void PriorityButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
 }
 
 PriorityButtonsRow::PriorityButtonsRow(PriorityButton::Layout layout, int iconSize, std::function<void(TaskPriority)> choose,

@@ -2,6 +2,7 @@
 
 #include "common/models/section_model.h"
 #include "common/models/task_model.h"
+#include "common/widgets/containers/release_tap_area.h"
 
 #include <QColor>
 #include <QList>
@@ -82,13 +83,12 @@ RowChooser sectionRows(const QList<SectionModel> &sections, const std::optional<
 // A box that shows one choice and opens its chooser on a tap; its border darkens while
 // the chooser is open. A text too long for one line is cut at its end (a section's name,
 // `setCut`, in the middle), and with `setTooltipWhenCut` shows whole as the tooltip.
-class ChoiceBox : public QWidget {
+class ChoiceBox : public ReleaseTapArea {
     Q_OBJECT
 public:
     ChoiceBox(int height, int maxWidth, std::function<void()> onTap, QWidget *parent = nullptr);
 
     void showChoice(const QString &text, bool placeholder, bool open);
-    void setOnTap(std::function<void()> onTap) { _onTap = std::move(onTap); }
     void setCut(Qt::TextElideMode cut);
     void setTooltipWhenCut(bool on);
     QString text() const { return _text; }
@@ -99,7 +99,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -107,7 +106,6 @@ private:
     QFont textFont() const;
     void updateTooltip();
 
-    std::function<void()> _onTap;
     QString _text;
     bool _placeholder = true;
     bool _open = false;
@@ -117,7 +115,7 @@ private:
 
 // The dates of the narrow form: a lavender chip with a purple calendar and the dates in
 // purple on one line, cut at the end.
-class DatesChip : public QWidget {
+class DatesChip : public ReleaseTapArea {
     Q_OBJECT
 public:
     explicit DatesChip(std::function<void()> onTap, QWidget *parent = nullptr);
@@ -130,10 +128,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    std::function<void()> _onTap;
     QString _text;
 };
 
@@ -141,7 +137,7 @@ private:
 // priority's icon, an 8 px gap and its title in the priority's colour. The chosen one has a
 // border in that colour; the others a light grey border on a wide form, and on a narrow one
 // a grey fill without a border.
-class PriorityButton : public QWidget {
+class PriorityButton : public ReleaseTapArea {
     Q_OBJECT
 public:
     enum class Layout { wide, narrow };
@@ -163,13 +159,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     TaskPriority _value;
     Layout _layout;
     int _iconSize;
-    std::function<void()> _onTap;
     bool _chosen = false;
 };
 
