@@ -11,6 +11,7 @@
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "platform/controllers/controller_registry.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_scrollbar.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
@@ -303,13 +304,7 @@ AllStagesTablePage::AllStagesTablePage(AllStagesTableController &controller, std
     _viewport = new QWidget(this);
     column->addWidget(_viewport, 1);
     _horizontal = new QScrollBar(Qt::Horizontal, _viewport);
-    _horizontal->hide();
-    HorizontalViewportScrollbar::Options options;
-    options.height = 8;
-    options.arrowWidth = 12;
-    options.color = KitColors::border;
-    options.step = monitoring_geometry::scrollbarStep;
-    _scrollbar = new HorizontalViewportScrollbar(_horizontal, options, _viewport);
+    _scrollbar = monitoringTableScrollbar(_horizontal, _viewport);
     _versionWatcher = controller.version.addNotifier([this] {
         QTimer::singleShot(0, this, [this] { rebuildTable(); });
     });

@@ -108,11 +108,12 @@ public:
     const MonitoringPendingCellUpdateTracker &pendingCellUpdates() const { return _cellEdits.pending(); }
     const QHash<QString, DailyWeatherForecast> &weatherForecastByDate() const { return _weather.byDate(); }
 
-    // --- loading ---
+    // --- loading (monitoring_table_controller_loading.cpp) ---
     QCoro::Task<> loadForCurrentSection();
     void redrawStageVisualizationsFromScratch(const QString &sectionId);
     QString loadFailureMessage() const;
-    QList<SectionSectorModel> availableSectors() const;
+
+    // --- time ---
     std::optional<QString> monitoringTzOffset() const;
     DateTime monitoringNow() const;
     QDate monitoringToday() const;
@@ -129,6 +130,7 @@ public:
     void closeSectorMenu() { isSectorMenuOpen = false; }
     // None: all rows (the whole section).
     void selectSector(const std::optional<SectionSectorModel> &sector);
+    QList<SectionSectorModel> availableSectors() const;
 
     // --- cells (MonitoringCellEdits) ---
     static QString valueKey(const QString &parameterKey, const QDate &day);

@@ -1,6 +1,6 @@
 // The monitoring tab's hand-overs to the stages: the stage-timeline row, the all-stages page
 // and the map tab's stage selection. The rest of the controller is in
-// monitoring_table_controller.cpp.
+// monitoring_table_controller.cpp and monitoring_table_controller_loading.cpp.
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 
 #include "inner_page/inner_page_controller.h"

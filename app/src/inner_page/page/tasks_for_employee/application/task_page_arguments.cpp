@@ -1,5 +1,7 @@
 #include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
 
+#include "common/utils/routes/route_names.h"
+#include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "platform/navigation/navigator.h"
 
 namespace TaskPageArguments {
@@ -11,6 +13,17 @@ QVariantMap forArea(const std::optional<GrowingAreaModel> &area, const QList<Sec
     QVariantMap map{{QStringLiteral("sections"), QVariant::fromValue(sections)}, {QStringLiteral("source"), source}};
     map.insert(QStringLiteral("growingArea"), area ? QVariant::fromValue(*area) : QVariant());
     return map;
+}
+
+// What the named page handed back when it closed; nothing without a navigator.
+QCoro::Task<QVariant> taskPageRouteResult(QString route, QVariantMap arguments)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        co_return QVariant();
+    auto opening = navigator->toNamed(route, arguments);
+    const QVariant result = co_await opening;
+    co_return result;
 }
 
 } // namespace
@@ -59,12 +72,20 @@ std::optional<Task> taskOf(const QVariant &result)
 
 QCoro::Task<std::optional<Task>> taskFromRoute(QString route, QVariantMap arguments)
 {
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        co_return std::nullopt;
-    auto opening = navigator->toNamed(route, arguments);
-    const QVariant result = co_await opening;
+    auto opening = taskPageRouteResult(std::move(route), std::move(arguments));
+    const QVariant result = co_await std::move(opening);
     co_return taskOf(result);
+}
+
+QCoro::Task<QVariant> pickDates(TaskCreate form, bool wide, QVariantMap arguments)
+{
+    if (wide) {
+        TaskSheets::showCalendar(form, true);
+        co_return QVariant();
+    }
+    auto opening = taskPageRouteResult(RouteName::calendarDatePickerPage, std::move(arguments));
+    const QVariant result = co_await std::move(opening);
+    co_return result;
 }
 
 } // namespace TaskPageArguments

@@ -47,6 +47,10 @@ std::optional<Task> taskOf(const QVariant &result);
 // Opens the named page (the editor, the date picker) and gives the task it handed back; none
 // without a navigator or when the page was left without one.
 QCoro::Task<std::optional<Task>> taskFromRoute(QString route, QVariantMap arguments);
+// The schedule date picker over a form: on a wide window the side sheet, which answers there,
+// so nothing comes back; else the picker's page with `arguments`, and what it handed back
+// (nothing without a navigator).
+QCoro::Task<QVariant> pickDates(TaskCreate form, bool wide, QVariantMap arguments);
 
 } // namespace TaskPageArguments
 

@@ -626,18 +626,11 @@ QCoro::Task<> TaskDetailPageController::addDates()
         (void)showAnimatedContainer(false);
         co_return;
     }
-    // Alike to the task editor's openDates only in the opening: here the picker saves the dates of
-    // a stored task itself and a form that cannot be built is told, so each keeps its own.
-    if (CustomSizeSelection::isMoreThen550()) {
-        TaskSheets::showCalendar(form, true);
-        co_return;
-    }
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        co_return;
+    // The picker saves the dates of a stored task itself on a narrow window and hands the task back.
     const auto alive = aliveGuard();
-    auto opening = navigator->toNamed(RouteName::calendarDatePickerPage, TaskPageArguments::forDatePicker(form));
-    const QVariant result = co_await opening;
+    auto picking = TaskPageArguments::pickDates(form, CustomSizeSelection::isMoreThen550(),
+                                                TaskPageArguments::forDatePicker(form));
+    const QVariant result = co_await std::move(picking);
     if (!alive())
         co_return;
     if (result.metaType() == QMetaType::fromType<TaskCreate>()) {

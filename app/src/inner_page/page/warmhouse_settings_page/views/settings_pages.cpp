@@ -9,6 +9,7 @@
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/item_row.h"
+#include "common/widgets/keyed_rows.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/inner_app_bar_wrapper.h"
@@ -60,7 +61,41 @@ QWidget *settingsRow(const QString &text, QList<QWidget *> buttons, QWidget *par
     return row;
 }
 
+// A settings page's column, scrolling inside the settings frame; `body` is the column's widget.
+QVBoxLayout *warmhouseSettingsColumn(QWidget *page, QWidget **body)
+{
+    QVBoxLayout *content = nullptr;
+    QScrollArea *scroll = pageScrollArea(nullptr, &content);
+    content->setContentsMargins(20, 8, 20, 24);
+    content->setSpacing(0);
+    frameSettingsPage(page, scroll);
+    *body = scroll->widget();
+    return content;
+}
+
 } // namespace
+
+// The rows of a keyed settings list follow the controller: `watch` reads (in an effect) what
+// they follow, and on the next turn the rows take `items` in place.
+template <typename T>
+class WarmhouseSettingsListRows {
+public:
+    WarmhouseSettingsListRows(QWidget *list, QVBoxLayout *layout, typename KeyedRows<T>::Hooks hooks,
+                              std::function<void()> watch, std::function<QList<T>()> items)
+        : _rows(layout, std::move(hooks))
+        , _rebuild(list, [this, items = std::move(items)] { _rows.apply(items()); })
+        , _effect(list, [this, watch = std::move(watch)] {
+            watch();
+            _rebuild.schedule();
+        })
+    {
+    }
+
+private:
+    KeyedRows<T> _rows;
+    DeferredRebuild _rebuild;
+    Effect _effect;
+};
 
 void frameSettingsPage(QWidget *page, QWidget *content)
 {
@@ -110,20 +145,12 @@ WeatherServiceSettingsList::WeatherServiceSettingsList(RadavivuvUettingsPageCont
             toggle->setChecked(on);
         }
     };
-    _rows = std::make_unique<KeyedRows<QString>>(rows, std::move(hooks));
-    _rebuild = std::make_unique<DeferredRebuild>(this, [this] { _build(); });
-    _effect = std::make_unique<Effect>(this, [this] {
-        (void)_controller.meteoIndicators.value();
-        _rebuild->schedule();
-    });
+    _rows = std::make_unique<WarmhouseSettingsListRows<QString>>(
+        this, rows, std::move(hooks), [this] { (void)_controller.meteoIndicators.value(); },
+        [this] { return _controller.availableWeatherServiceMarks(); });
 }
 
 WeatherServiceSettingsList::~WeatherServiceSettingsList() = default;
-
-void WeatherServiceSettingsList::_build()
-{
-    _rows->apply(_controller.availableWeatherServiceMarks());
-}
 
 // --- RadavivuvUettingsPage ---
 
@@ -131,12 +158,8 @@ RadavivuvUettingsPage::RadavivuvUettingsPage(RadavivuvUettingsPageController &co
     : QWidget(parent)
     , _controller(controller)
 {
-    QVBoxLayout *content = nullptr;
-    QScrollArea *scroll = pageScrollArea(nullptr, &content);
-    content->setContentsMargins(20, 8, 20, 24);
-    content->setSpacing(0);
-    frameSettingsPage(this, scroll);
-    QWidget *body = scroll->widget();
+    QWidget *body = nullptr;
+    QVBoxLayout *content = warmhouseSettingsColumn(this, &body);
 
     auto *title = new StyledLabel(QString(), TextStyleSelector::getHeaderInnerPageStyle(this), body);
     title->setWordWrap(true);
@@ -207,41 +230,32 @@ SectionSettingsList::SectionSettingsList(RadavivuvUettingsPageController &contro
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     QPointer<RadavivuvUettingsPageController> owner(&_controller);
-    _rows = std::make_unique<KeyedRows<SectionModel>>(
-        rows, ItemRow<SectionModel>::hooks(
-                  [](const SectionModel &section) { return section.id; },
-                  [owner](const SectionModel &section, QWidget *row) {
-                      auto *remove = new IconBoxButton(
-                          [owner, section] {
-                              if (owner)
-                                  owner->openDeleteHousekindDialog(section);
-                          },
-                          KitIcon{QStringLiteral(":/assets/images/main_menu/delete_icon.svg"), KitColors::errorRed},
-                          IconBoxButton::Box{.size = 28, .fill = KitColors::inactive, .radius = 8, .innerSpace = 6});
-                      remove->setObjectName(QStringLiteral("deleteSection"));
-                      return settingsRow(section.displayName(),
-                                         {smallChangeButton([owner, section] {
-                                              if (owner)
-                                                  owner->openSectionNameEditor(section);
-                                          }),
-                                          remove},
-                                         row);
-                  },
-                  KitColors::border));
-    // Left alike in the keyed settings lists: each rebuilds on the next turn when its own signal changes.
-    _rebuild = std::make_unique<DeferredRebuild>(this, [this] { _build(); });
-    _effect = std::make_unique<Effect>(this, [this] {
-        (void)_controller.sections.value();
-        _rebuild->schedule();
-    });
+    KeyedRows<SectionModel>::Hooks hooks = ItemRow<SectionModel>::hooks(
+        [](const SectionModel &section) { return section.id; },
+        [owner](const SectionModel &section, QWidget *row) {
+            auto *remove = new IconBoxButton(
+                [owner, section] {
+                    if (owner)
+                        owner->openDeleteHousekindDialog(section);
+                },
+                KitIcon{QStringLiteral(":/assets/images/main_menu/delete_icon.svg"), KitColors::errorRed},
+                IconBoxButton::Box{.size = 28, .fill = KitColors::inactive, .radius = 8, .innerSpace = 6});
+            remove->setObjectName(QStringLiteral("deleteSection"));
+            return settingsRow(section.displayName(),
+                               {smallChangeButton([owner, section] {
+                                    if (owner)
+                                        owner->openSectionNameEditor(section);
+                                }),
+                                remove},
+                               row);
+        },
+        KitColors::border);
+    _rows = std::make_unique<WarmhouseSettingsListRows<SectionModel>>(
+        this, rows, std::move(hooks), [this] { (void)_controller.sections.value(); },
+        [this] { return _controller.sections.value(); });
 }
 
 SectionSettingsList::~SectionSettingsList() = default;
-
-void SectionSettingsList::_build()
-{
-    _rows->apply(_controller.sections.value());
-}
 
 // --- WeatherSaveStatus ---
 
@@ -278,12 +292,8 @@ QString WeatherSaveStatus::text() const
 WeatherServiceSettingsPage::WeatherServiceSettingsPage(RadavivuvUettingsPageController &controller, QWidget *parent)
     : QWidget(parent)
 {
-    QVBoxLayout *content = nullptr;
-    QScrollArea *scroll = pageScrollArea(nullptr, &content);
-    content->setContentsMargins(20, 8, 20, 24);
-    content->setSpacing(0);
-    frameSettingsPage(this, scroll);
-    QWidget *body = scroll->widget();
+    QWidget *body = nullptr;
+    QVBoxLayout *content = warmhouseSettingsColumn(this, &body);
     auto *header = new QHBoxLayout;
     header->addWidget(new StyledLabel(translate(QStringLiteral("weather_service_settings")),
                                       TextStyleSelector::getHeaderInnerPageStyle(this), body),

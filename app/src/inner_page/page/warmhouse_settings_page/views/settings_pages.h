@@ -1,16 +1,16 @@
 #pragma once
 
 #include "common/models/section_model.h"
-#include "common/widgets/keyed_rows.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class DeferredRebuild;
 class Effect;
 class RadavivuvUettingsPageController;
 class StyledLabel;
+template <typename T>
+class WarmhouseSettingsListRows;
 
 // The frame of the settings pages: the back bar above the content, the whole framed as a page
 // (a card on wide windows).
@@ -27,12 +27,8 @@ public:
     ~WeatherServiceSettingsList() override;
 
 private:
-    void _build();
-
     RadavivuvUettingsPageController &_controller;
-    std::unique_ptr<KeyedRows<QString>> _rows;
-    std::unique_ptr<DeferredRebuild> _rebuild;
-    std::unique_ptr<Effect> _effect;
+    std::unique_ptr<WarmhouseSettingsListRows<QString>> _rows;
 };
 
 // The sections of the growing area, one row each with its rename and delete buttons; the rows
@@ -44,12 +40,8 @@ public:
     ~SectionSettingsList() override;
 
 private:
-    void _build();
-
     RadavivuvUettingsPageController &_controller;
-    std::unique_ptr<KeyedRows<SectionModel>> _rows;
-    std::unique_ptr<DeferredRebuild> _rebuild;
-    std::unique_ptr<Effect> _effect;
+    std::unique_ptr<WarmhouseSettingsListRows<SectionModel>> _rows;
 };
 
 // The save status of the weather-service indicators: saving, "changes_saved" for a while, or

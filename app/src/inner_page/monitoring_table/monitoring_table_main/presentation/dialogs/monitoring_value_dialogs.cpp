@@ -35,23 +35,49 @@ namespace {
 const QString manualValueDialogName = QStringLiteral("monitoring-manual-value-dialog");
 const QString allDatesDialogName = QStringLiteral("monitoring-all-dates-dialog");
 
-QBoxLayout *buttonRow(QWidget *cancel, QWidget *save, bool stacked)
+} // namespace
+
+// --- what the dialogs share ---
+
+MonitoringDialogContent::MonitoringDialogContent(MonitoringTableController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(&controller)
 {
+}
+
+QBoxLayout *MonitoringDialogContent::cancelAndSave(std::function<void()> onSave, bool stacked)
+{
+    _cancel = new WhiteButton({.onPressed = [this] { emit finished(false); },
+                               .label = translate(QStringLiteral("cancel_choose_step_dialog"))},
+                              this);
+    _save = new PurpleButton({.onPressed = std::move(onSave), .label = translate(QStringLiteral("save"))}, this);
     auto *row = stacked ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(cancel, 1);
-    row->addWidget(save, 1);
+    row->addWidget(_cancel, 1);
+    row->addWidget(_save, 1);
     return row;
 }
 
-} // namespace
+QCoro::Task<> MonitoringDialogContent::saveAndFinish(
+    std::function<QCoro::Task<bool>(MonitoringTableController &)> send)
+{
+    QPointer<MonitoringDialogContent> self(this);
+    QPointer<MonitoringTableController> controller = _controller;
+    setSaving(true);
+    auto sending = send(*controller);
+    const bool saved = co_await std::move(sending);
+    if (!self)
+        co_return;
+    setSaving(false);
+    if (saved)
+        emit finished(true);
+}
 
 // --- the manual value ---
 
 MonitoringManualValueContent::MonitoringManualValueContent(MonitoringTableController &controller, QString parameterKey,
                                                            QDate day, bool openedFromChart, QWidget *parent)
-    : QWidget(parent)
-    , _controller(&controller)
+    : MonitoringDialogContent(controller, parent)
     , _parameterKey(std::move(parameterKey))
     , _day(day)
     , _kind(kindFor(_parameterKey))
@@ -99,13 +125,8 @@ MonitoringManualValueContent::MonitoringManualValueContent(MonitoringTableContro
     column->addWidget(_error);
     column->addSpacing(18);
 
-    _cancel = new WhiteButton({.onPressed = [this] { emit finished(false); },
-                               .label = translate(QStringLiteral("cancel_choose_step_dialog"))},
-                              this);
-    _save = new PurpleButton({.onPressed = [this] { launch(save(), QStringLiteral("monitoring manual value")); },
-                              .label = translate(QStringLiteral("save"))},
-                             this);
-    column->addLayout(buttonRow(_cancel, _save, CustomSizeSelection::isLessThen340(this)));
+    column->addLayout(cancelAndSave([this] { launch(save(), QStringLiteral("monitoring manual value")); },
+                                    CustomSizeSelection::isLessThen340(this)));
     connect(_field, &QLineEdit::returnPressed, this, [this] { launch(save(), QStringLiteral("monitoring manual value")); });
     connect(_field, &QLineEdit::textEdited, this, [this] { _error->hide(); });
     // The whole text is selected once the dialog shows, so typing replaces it.
@@ -163,17 +184,12 @@ QCoro::Task<> MonitoringManualValueContent::save()
         _error->show();
         co_return;
     }
-    QPointer<MonitoringManualValueContent> self(this);
-    QPointer<MonitoringTableController> controller = _controller;
     // A value already stored by hand and saved unchanged sends nothing, and the dialog stays
     // open: the controller answers false, as for a refused save.
-    setSaving(true);
-    const bool saved = co_await controller->setValueFromRaw(_parameterKey, _day, *checked.value, true);
-    if (!self)
-        co_return;
-    setSaving(false);
-    if (saved)
-        emit finished(true);
+    auto saving = saveAndFinish([this, value = *checked.value](MonitoringTableController &controller) {
+        return controller.setValueFromRaw(_parameterKey, _day, value, true);
+    });
+    co_await std::move(saving);
 }
 
 void MonitoringManualValueContent::setSaving(bool saving)
@@ -190,8 +206,7 @@ void MonitoringManualValueContent::setSaving(bool saving)
 
 MonitoringAllDatesContent::MonitoringAllDatesContent(MonitoringTableController &controller, double windowWidth,
                                                      QWidget *parent)
-    : QWidget(parent)
-    , _controller(&controller)
+    : MonitoringDialogContent(controller, parent)
 {
     constexpr double dialogWidth = 760;
     auto *column = new QVBoxLayout(this);
@@ -223,13 +238,7 @@ MonitoringAllDatesContent::MonitoringAllDatesContent(MonitoringTableController &
     column->addLayout(grid);
     _fieldsLock.emplace(QList<QWidget *>(_fields.cbegin(), _fields.cend()));
     column->addSpacing(24);
-    _cancel = new WhiteButton({.onPressed = [this] { emit finished(false); },
-                               .label = translate(QStringLiteral("cancel_choose_step_dialog"))},
-                              this);
-    _save = new PurpleButton({.onPressed = [this] { launch(save(), QStringLiteral("monitoring key dates")); },
-                              .label = translate(QStringLiteral("save"))},
-                             this);
-    column->addLayout(buttonRow(_cancel, _save, false));
+    column->addLayout(cancelAndSave([this] { launch(save(), QStringLiteral("monitoring key dates")); }, false));
 }
 
 MonitoringAllDatesContent::~MonitoringAllDatesContent() = default;
@@ -245,17 +254,13 @@ QCoro::Task<> MonitoringAllDatesContent::save()
 {
     if (_saving || !_controller)
         co_return;
-    setSaving(true);
-    QList<std::pair<QString, QString>> texts;
-    for (int i = 0; i < _keys.size(); ++i)
-        texts.append({_keys[i], _fields[i]->text().trimmed()});
-    QPointer<MonitoringAllDatesContent> self(this);
-    const bool saved = co_await _controller->saveKeyDateValues(std::move(texts));
-    if (!self)
-        co_return;
-    setSaving(false);
-    if (saved)
-        emit finished(true);
+    auto saving = saveAndFinish([this](MonitoringTableController &controller) {
+        QList<std::pair<QString, QString>> texts;
+        for (int i = 0; i < _keys.size(); ++i)
+            texts.append({_keys[i], _fields[i]->text().trimmed()});
+        return controller.saveKeyDateValues(std::move(texts));
+    });
+    co_await std::move(saving);
 }
 
 void MonitoringAllDatesContent::setSaving(bool saving)

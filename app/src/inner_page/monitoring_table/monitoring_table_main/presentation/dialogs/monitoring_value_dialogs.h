@@ -9,27 +9,55 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class MonitoringDateTextField;
 class MonitoringTableController;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class KitButton;
 class TextEditingController;
 
+// What the monitoring dialogs share: Cancel and Save below the fields, one save at a time, and
+// `finished` once the dialog is cancelled or its save went through.
+class MonitoringDialogContent : public QWidget {
+    Q_OBJECT
+public:
+    KitButton *cancelButton() const { return _cancel; }
+    bool isSaving() const { return _saving; }
+
+signals:
+    void finished(bool saved);
+
+protected:
+    MonitoringDialogContent(MonitoringTableController &controller, QWidget *parent);
+
+    // Makes Cancel and Save, side by side or (`stacked`) one above the other; Save runs `onSave`.
+    QBoxLayout *cancelAndSave(std::function<void()> onSave, bool stacked);
+    // Sends one save with the dialog's busy look on, and finishes the dialog once it is saved;
+    // when it was not, the dialog takes input again.
+    QCoro::Task<> saveAndFinish(std::function<QCoro::Task<bool>(MonitoringTableController &)> send);
+    // The busy look while a save runs; sets `_saving`.
+    virtual void setSaving(bool saving) = 0;
+
+    QPointer<MonitoringTableController> _controller;
+    KitButton *_cancel = nullptr;
+    KitButton *_save = nullptr;
+    bool _saving = false;
+};
+
 // The manual value of one cell: typed over a calculated value, or first entered from the
 // chart. Numbers may be negative here; times and ranges are checked before anything is sent.
-class MonitoringManualValueContent : public QWidget {
+class MonitoringManualValueContent : public MonitoringDialogContent {
     Q_OBJECT
 public:
     MonitoringManualValueContent(MonitoringTableController &controller, QString parameterKey, QDate day,
                                  bool openedFromChart, QWidget *parent = nullptr);
 
     QLineEdit *field() const { return _field; }
-    KitButton *cancelButton() const { return _cancel; }
     QString errorText() const;
-    bool isSaving() const { return _saving; }
 
     // The kind of value the dialog asks for.
     static MonitoringCellKind kindFor(const QString &parameterKey);
@@ -45,52 +73,36 @@ public:
 
     QCoro::Task<> save();
 
-signals:
-    void finished(bool saved);
-
 private:
     // While a save runs the field and Cancel take nothing and Save shows that it works.
-    void setSaving(bool saving);
+    void setSaving(bool saving) override;
 
-    QPointer<MonitoringTableController> _controller;
     QString _parameterKey;
     QDate _day;
     MonitoringCellKind _kind;
     QLineEdit *_field;
     QLabel *_error;
-    KitButton *_cancel;
-    KitButton *_save;
-    bool _saving = false;
 };
 
 // All key dates of the table, each on an editing copy of its text: cancelling leaves the
 // header's fields as they were; saving sends every field's text at once.
-// (Its save and saving state read like the value dialog's: two dialogs that save different things.)
-class MonitoringAllDatesContent : public QWidget {
+class MonitoringAllDatesContent : public MonitoringDialogContent {
     Q_OBJECT
 public:
     MonitoringAllDatesContent(MonitoringTableController &controller, double windowWidth, QWidget *parent = nullptr);
     ~MonitoringAllDatesContent() override;
 
     QList<MonitoringDateTextField *> fields() const { return _fields; }
-    KitButton *cancelButton() const { return _cancel; }
     static int columnsFor(double windowWidth, double dialogWidth);
     QCoro::Task<> save();
 
-signals:
-    void finished(bool saved);
-
 private:
-    void setSaving(bool saving);
+    void setSaving(bool saving) override;
 
-    QPointer<MonitoringTableController> _controller;
     QStringList _keys;
     QList<TextEditingController *> _copies;
     QList<MonitoringDateTextField *> _fields;
     std::optional<BusyFormLock> _fieldsLock;
-    KitButton *_cancel;
-    KitButton *_save;
-    bool _saving = false;
 };
 
 namespace MonitoringDialogs {

@@ -16,6 +16,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_mock_table.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_scrollbar.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
@@ -117,14 +118,7 @@ MonitoringReadyLayout::MonitoringReadyLayout(MonitoringTableController &controll
     column->addWidget(_header);
     column->addWidget(_viewport, 1);
     _viewport->installEventFilter(this);
-    // The scroll position the grid and the scrollbar share; it is never shown itself.
-    _horizontal->hide();
-    HorizontalViewportScrollbar::Options options;
-    options.height = 8;
-    options.arrowWidth = 12;
-    options.color = KitColors::border;
-    options.step = monitoring_geometry::scrollbarStep;
-    _scrollbar = new HorizontalViewportScrollbar(_horizontal, options, _viewport);
+    _scrollbar = monitoringTableScrollbar(_horizontal, _viewport);
     _effect = std::make_unique<Effect>(this, [this] {
         const int version = _controller.stageRedrawCounter.value();
         (void)_controller.days.value();

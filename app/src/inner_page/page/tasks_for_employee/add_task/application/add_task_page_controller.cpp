@@ -10,6 +10,7 @@
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_saves.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/task_form_rules.h"
+#include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/sync_updated_task_use_case.h"
@@ -268,16 +269,9 @@ QString AddTaskPageController::datesText() const
 QCoro::Task<> AddTaskPageController::openDates(bool wide)
 {
     const TaskCreate form = buildTaskCreate();
-    if (wide) {
-        TaskSheets::showCalendar(form, true);
-        co_return;
-    }
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        co_return;
     const auto alive = aliveGuard();
-    auto opening = navigator->toNamed(RouteName::calendarDatePickerPage, {{QStringLiteral("taskCreate"), QVariant::fromValue(form)}});
-    const QVariant result = co_await opening;
+    auto picking = TaskPageArguments::pickDates(form, wide, {{QStringLiteral("taskCreate"), QVariant::fromValue(form)}});
+    const QVariant result = co_await std::move(picking);
     if (!alive())
         co_return;
     if (result.metaType() == QMetaType::fromType<TaskCreate>())

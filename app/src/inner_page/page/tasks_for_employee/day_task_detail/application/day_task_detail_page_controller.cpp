@@ -114,6 +114,21 @@ bool DayTaskDetailPageController::mayManage()
     return !JournalHooks::currentIsEmployee();
 }
 
+std::optional<DayTaskDetailPageController::DeadlineChange> DayTaskDetailPageController::beginDeadlineChange()
+{
+    if (buttonLoader.value())
+        return std::nullopt;
+    setButtonLoader(true);
+    const DayTask shown = *_task;
+    const Task before = shown.task();
+    const qsizetype index = DayTaskDetailRules::entryOnDay(before.schedule, shown.deadline());
+    if (index < 0) {
+        setButtonLoader(false);
+        return std::nullopt;
+    }
+    return DeadlineChange{shown, before, index, before.schedule.at(index)};
+}
+
 void DayTaskDetailPageController::openPhotoViewer(int index) const
 {
     ::openPhotoViewer(photos.value(), index);
@@ -187,18 +202,11 @@ void DayTaskDetailPageController::done()
 
 QCoro::Task<> DayTaskDetailPageController::toggleDone()
 {
-    if (buttonLoader.value())
-        co_return;
     const auto alive = aliveGuard();
-    setButtonLoader(true);
-    const DayTask shown = *_task;
-    const Task before = shown.task();
-    const qsizetype index = DayTaskDetailRules::entryOnDay(before.schedule, shown.deadline());
-    if (index < 0) {
-        setButtonLoader(false);
+    const std::optional<DeadlineChange> change = beginDeadlineChange();
+    if (!change)
         co_return;
-    }
-    const TaskDeadline entry = before.schedule.at(index);
+    const auto &[shown, before, index, entry] = *change;
     const std::optional<DateTime> closedAt = entry.closedAt ? std::nullopt : std::optional(GrowingAreaTimeConverter::now());
     const DayTaskTick tick{entry, closedAt};
     const Task optimistic = DayTaskTicks::withTicks(before, {tick});
@@ -236,20 +244,13 @@ QCoro::Task<> DayTaskDetailPageController::toggleDone()
 
 QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
 {
-    if (buttonLoader.value())
-        co_return;
     const auto alive = aliveGuard();
-    setButtonLoader(true);
-    const DayTask shown = *_task;
-    const Task before = shown.task();
+    const std::optional<DeadlineChange> change = beginDeadlineChange();
+    if (!change)
+        co_return;
+    const auto &[shown, before, index, entry] = *change;
     const DateTime oldDeadline = shown.deadline();
     const DateTime newDate = oldDeadline.addSeconds(24 * 60 * 60);
-    const qsizetype index = DayTaskDetailRules::entryOnDay(before.schedule, oldDeadline);
-    if (index < 0) {
-        setButtonLoader(false);
-        co_return;
-    }
-    const TaskDeadline entry = before.schedule.at(index);
     Task::Changes moved;
     moved.schedule = DayTaskDetailRules::moveDeadlineInSchedule(before.schedule, *entry.deadline,
                                                                 GrowingAreaTimeConverter::endOfDay(newDate));
@@ -334,20 +335,15 @@ QCoro::Task<> DayTaskDetailPageController::openExecutorPicker()
 
 QCoro::Task<bool> DayTaskDetailPageController::changeExecutor(Me user)
 {
-    if (buttonLoader.value())
-        co_return false;
     const auto alive = aliveGuard();
-    setButtonLoader(true);
-    const DayTask shown = *_task;
-    const qsizetype index = DayTaskDetailRules::entryOnDay(shown.task().schedule, shown.deadline());
-    if (index < 0) {
-        setButtonLoader(false);
+    const std::optional<DeadlineChange> change = beginDeadlineChange();
+    if (!change)
         co_return false;
-    }
-    QList<TaskDeadline> schedule = shown.task().schedule;
+    const DayTask &shown = change->shown;
+    QList<TaskDeadline> schedule = change->before.schedule;
     TaskDeadline::Changes reassigned;
     reassigned.assigneeId = user.id;
-    schedule[index] = schedule.at(index).copyWith(reassigned);
+    schedule[change->index] = change->entry.copyWith(reassigned);
     Task::Changes changes;
     changes.schedule = schedule;
     TaskCreate body = shown.task().copyWith(changes).toCreateObject();
@@ -433,21 +429,17 @@ void DayTaskDetailPageController::rescheduleTaskDialog()
 
 QCoro::Task<> DayTaskDetailPageController::deleteTask(std::function<void()> closeDialog)
 {
-    if (!mayManage() || buttonLoader.value())
+    if (!mayManage())
         co_return;
     const auto alive = aliveGuard();
-    setButtonLoader(true);
+    const std::optional<DeadlineChange> change = beginDeadlineChange();
+    if (!change)
+        co_return;
     CancelToken token;
     _deleteCancelToken = token;
-    const DayTask shown = *_task;
-    const Task before = shown.task();
-    const qsizetype index = DayTaskDetailRules::entryOnDay(before.schedule, shown.deadline());
-    if (index < 0) {
-        _deleteCancelToken.reset();
-        setButtonLoader(false);
-        co_return;
-    }
-    const QString identity = DayTaskRules::serializeExistingDeadline(before.schedule.at(index));
+    const DayTask &shown = change->shown;
+    const Task &before = change->before;
+    const QString identity = DayTaskRules::serializeExistingDeadline(change->entry);
     QList<TaskDeadline> remaining;
     for (const TaskDeadline &entry : before.schedule) {
         if (DayTaskRules::serializeExistingDeadline(entry) != identity)
@@ -484,7 +476,7 @@ QCoro::Task<> DayTaskDetailPageController::deleteTask(std::function<void()> clos
         co_return;
     }
     // The date is shown again whatever ended the request: a cancelled one did not remove it.
-    restoreAfterFailure(before, shown.deadline(), before.schedule.at(index).closedAt);
+    restoreAfterFailure(before, shown.deadline(), change->entry.closedAt);
     setButtonLoader(false);
     if (isCancelled(result.failure()))
         co_return;

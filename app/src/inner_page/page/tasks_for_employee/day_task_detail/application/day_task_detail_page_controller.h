@@ -81,6 +81,18 @@ public:
     void back();
 
 private:
+    // The day task as shown when one of the four changes starts, its task, and the entry of the
+    // shown day in the task's schedule with its place there.
+    struct DeadlineChange
+    {
+        DayTask shown;
+        Task before;
+        qsizetype index;
+        TaskDeadline entry;
+    };
+    // One of the four changes starts: the busy flag goes on. Nothing while another change runs,
+    // nor (the flag off again) when the schedule has no entry on the shown day.
+    std::optional<DeadlineChange> beginDeadlineChange();
     void setTask(const DayTask &task);
     // Takes a saved version of the shown task, or the backend's copy that replaced it.
     void followTask(const Task &task);
