@@ -510,6 +510,23 @@ private slots:
             auto p = page(*controller, size);
             QCOMPARE(p->isPageScrollbarShown(), size.width() < 900);
             widget_helpers::grabPng(*p, QStringLiteral("analytics_page_%1").arg(size.width()));
+            if (p->isPageScrollbarShown()) {
+                // The table is wider than the window: a tap at the right end of the page's
+                // scrollbar brings the table's last column into view.
+                auto *bar = p->findChild<HorizontalViewportScrollbar *>(QStringLiteral("analytics_page_scrollbar"));
+                QVERIFY(bar);
+                click(bar, QPoint(bar->width() - 13, bar->height() / 2));
+                widget_helpers::settle();
+                AnalyticsSeriesTable *table = p->table();
+                const QList<AnalyticsTableCell *> cells = table->content()->findChildren<AnalyticsTableCell *>();
+                const auto average = std::find_if(cells.cbegin(), cells.cend(), [](const AnalyticsTableCell *cell) {
+                    return cell->text() == translate(QStringLiteral("average"));
+                });
+                QVERIFY(average != cells.cend());
+                const QRect inView((*average)->mapTo(table->viewport(), QPoint()), (*average)->size());
+                QVERIFY2(table->viewport()->rect().contains(inView),
+                         qPrintable(QStringLiteral("%1 in %2").arg(inView.right()).arg(table->viewport()->width())));
+            }
             if (size.width() == 1440) {
                 AnalyticsPlotCanvas *canvas = p->canvas();
                 click(canvas, QPoint(canvas->width() * 2 / 3, 150));

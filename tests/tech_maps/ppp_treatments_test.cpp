@@ -3,6 +3,7 @@
 #include "test_main.h"
 
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/text_fields/picker_field.h"
 #include "platform/async/launch.h"
 #include "tech_maps/application/ppp/ppp_detailed_page_controller.h"
@@ -269,7 +270,8 @@ private slots:
     }
 
     // The form at both widths: three fields in the registration row only where the form
-    // column has 500 px.
+    // column has 500 px; in the row of the product type picker and the product input the two
+    // titles stand at one height and the two fields end at one height.
     void formScreens_data()
     {
         QTest::addColumn<QSize>("size");
@@ -296,6 +298,17 @@ private slots:
         QCOMPARE(page->usesThreeFieldRow(), threeInRow);
         QVERIFY(!page->saveButton()->isActive());
         QCOMPARE(page->pickerField(PppFormKey::waitingDays)->value(), QStringLiteral("7"));
+        // A title's text is centred in its label, so the label's top and bottom both count.
+        const auto titleSpan = [page](PppFormKey key) {
+            QWidget *title = page->fieldBox(key)->findChild<QWidget *>(QStringLiteral("pppFieldTitle"));
+            return title ? std::pair(title->mapTo(page, QPoint()).y(), title->mapTo(page, QPoint(0, title->height())).y())
+                         : std::pair(-1, -1);
+        };
+        const auto bottomOf = [page](QWidget *field) { return field->mapTo(page, QPoint(0, field->height())).y(); };
+        QVERIFY(titleSpan(PppFormKey::product).first >= 0);
+        QCOMPARE(titleSpan(PppFormKey::productType), titleSpan(PppFormKey::product));
+        QCOMPARE(bottomOf(page->pickerField(PppFormKey::productType)),
+                 bottomOf(page->fieldBox(PppFormKey::product)->findChild<InputField *>()));
         widget_helpers::grabPng(_fx->host, QStringLiteral("ppp_editor_") + QString::number(size.width()));
     }
 };

@@ -118,14 +118,37 @@ private slots:
         QCOMPARE(built.ppps, QStringLiteral("aphids"));
     }
 
-    void inputFormatsAndParsing()
+    // What a limit field shows for a stored value: decimals without trailing zeros, never "-0".
+    void inputFormats_data()
     {
-        QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 6.5), QStringLiteral("6.5"));
-        QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 7.0), QStringLiteral("7"));
-        QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 0.125), QStringLiteral("0.125"));
-        QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 1450.75), QStringLiteral("1451"));
-        QCOMPARE(StageLimitForm::formatForInput(temperature, 21.6), QStringLiteral("22"));
-        QCOMPARE(StageLimitForm::formatForInput(temperature, std::nullopt), QString());
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<std::optional<double>>("value");
+        QTest::addColumn<QString>("shown");
+        const QString vpd = QStringLiteral("vpd");
+        QTest::newRow("six and a half") << vpd << std::optional<double>(6.5) << QStringLiteral("6.5");
+        QTest::newRow("whole decimal") << vpd << std::optional<double>(7.0) << QStringLiteral("7");
+        QTest::newRow("ten") << vpd << std::optional<double>(10.0) << QStringLiteral("10");
+        QTest::newRow("half") << vpd << std::optional<double>(0.5) << QStringLiteral("0.5");
+        QTest::newRow("three places") << vpd << std::optional<double>(0.125) << QStringLiteral("0.125");
+        QTest::newRow("negative") << vpd << std::optional<double>(-1.25) << QStringLiteral("-1.25");
+        QTest::newRow("negative rounding to zero") << vpd << std::optional<double>(-0.0001) << QStringLiteral("0");
+        QTest::newRow("negative zero") << vpd << std::optional<double>(-0.0) << QStringLiteral("0");
+        QTest::newRow("over a thousand") << vpd << std::optional<double>(1450.75) << QStringLiteral("1451");
+        QTest::newRow("whole key") << temperature << std::optional<double>(21.6) << QStringLiteral("22");
+        QTest::newRow("whole key, negative near zero") << temperature << std::optional<double>(-0.4) << QStringLiteral("0");
+        QTest::newRow("no value") << temperature << std::optional<double>() << QString();
+    }
+
+    void inputFormats()
+    {
+        QFETCH(QString, key);
+        QFETCH(std::optional<double>, value);
+        QFETCH(QString, shown);
+        QCOMPARE(StageLimitForm::formatForInput(key, value), shown);
+    }
+
+    void inputParsingAndDurationNames()
+    {
         QCOMPARE(StageLimitForm::parseInput(QStringLiteral("nan")), std::nullopt);
         QCOMPARE(StageLimitForm::editableKeys().size(), 42);
         QVERIFY(!StageLimitForm::editableKeys().contains(QStringLiteral("light_hours")));

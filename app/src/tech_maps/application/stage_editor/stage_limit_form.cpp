@@ -12,17 +12,6 @@ namespace {
 
 const QString lightHoursKey = QStringLiteral("light_hours");
 
-QString withoutTrailingZeros(QString text)
-{
-    if (!text.contains(u'.'))
-        return text;
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
-}
-
 StageMinMax limitOf(const StageLimitTexts &texts)
 {
     return {StageLimitForm::parseInput(texts.min), StageLimitForm::parseInput(texts.max)};
@@ -66,7 +55,7 @@ QString StageLimitForm::formatForInput(const QString &key, std::optional<double>
     if (!value || !std::isfinite(*value))
         return {};
     if (isDecimalKey(key) && std::abs(*value) <= 1000)
-        return withoutTrailingZeros(QString::number(*value, 'f', 3));
+        return NumberText::withoutTrailingZeros(QString::number(*value, 'f', 3));
     return QString::number(static_cast<long long>(std::llround(*value)));
 }
 

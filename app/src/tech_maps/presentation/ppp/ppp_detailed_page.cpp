@@ -42,7 +42,9 @@ QWidget *informationText(const QString &title)
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new StyledLabel(title, KitText::style(KitColors::black, 14, 300), box));
+    auto *label = new StyledLabel(title, KitText::style(KitColors::black, 14, 300), box);
+    label->setObjectName(QStringLiteral("pppFieldTitle"));
+    row->addWidget(label);
     auto *mark = new QLabel(box);
     mark->setPixmap(KitIcon{QStringLiteral(":/assets/icons/info-circle.svg"), KitColors::secondaryText}.pixmap(QSize(14, 14)));
     row->addWidget(mark);
@@ -56,7 +58,10 @@ QWidget *titled(const QString &title, QWidget *field, QWidget *parent)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(informationText(title));
+    // The title keeps to the top of its row and the field to the bottom: an input field keeps
+    // gaps of its own above its frame and a picker has none, so the row's two titles line up
+    // only when the spare height goes between title and field.
+    column->addWidget(informationText(title), 0, Qt::AlignTop);
     column->addWidget(field);
     return box;
 }
