@@ -410,6 +410,27 @@ private slots:
 
     // The loaded page: the plot draws the ticked series; the table lists them by indicator;
     // a search narrows only the table; an unticked series shows its last value.
+    // The header row at a width too small for it: the title and the pickers scroll sideways,
+    // and the range selector keeps the width its label needs.
+    void narrowHeaderKeepsTheRangeLabel()
+    {
+        AnalyticsChartPageController *controller = loadedController();
+        auto fixedBox = [](int width) {
+            auto *box = new QWidget;
+            box->setFixedSize(width, 34);
+            return box;
+        };
+        AnalyticsChartPage narrow(*controller,
+                                  AnalyticsChartPage::Options{.buildGrowingAreaPicker = [&] { return fixedBox(150); },
+                                                              .buildSectionSelector = [&] { return fixedBox(200); },
+                                                              .onGoToIndicators = {}});
+        widget_helpers::showOffscreen(narrow, QSize(560, 800));
+        widget_helpers::settle();
+        RangeSelector *selector = narrow.rangeSelector();
+        QCOMPARE(selector->width(), selector->sizeHint().width());
+        QVERIFY(selector->mapTo(&narrow, QPoint(selector->width(), 0)).x() <= narrow.width());
+    }
+
     void tableListsSearchesAndHides()
     {
         AnalyticsChartPageController *controller = loadedController();

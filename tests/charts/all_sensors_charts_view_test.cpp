@@ -20,6 +20,7 @@
 #include "charts_for_all_sensors/presentation/light_chart_painter.h"
 #include "common/models/indicator.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/widgets/text/clamped_text.h"
 #include "platform/controllers/controller_registry.h"
 #include "common/utils/translation_lookup.h"
 #include "localisation/language.h"
@@ -538,6 +539,29 @@ private slots:
         widget_helpers::grabPng(window, QStringLiteral("all-charts-inline-1280x800"));
         pointAtFirstChart();
         widget_helpers::grabPng(window, QStringLiteral("all-charts-value-selected-1280x800"));
+        CustomSizeSelection::setNavigatorContext(nullptr);
+    }
+
+    // A wide card too narrow for its title beside the fields cuts the title with an ellipsis
+    // instead of running it under the sensors field.
+    void wideTitleIsCutWithAnEllipsis()
+    {
+        ChartForAllSensorsPageController *controller = loaded();
+        QWidget window;
+        auto *page = new ChartForAllSensorsPage(*controller, false, {}, &window);
+        CustomSizeSelection::setNavigatorContext(&window);
+        QVERIFY(widget_helpers::showOffscreen(window, QSize(560, 800)));
+        page->resize(window.size());
+        widget_helpers::settle();
+        QTRY_VERIFY(page->isWideLayout());
+        QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("ChartListElement_air_temperature")));
+        auto *card = page->findChild<QWidget *>(QStringLiteral("ChartListElement_air_temperature"));
+        auto *title = card->findChild<ClampedText *>(QStringLiteral("chartTitle"));
+        auto *sensors = card->findChild<QWidget *>(QStringLiteral("sensorsDropdown"));
+        QVERIFY(title && sensors);
+        QCOMPARE(title->text(), ChartListElement::titleOf(QStringLiteral("air_temperature")));
+        QVERIFY2(title->shownLines().value(0).endsWith(QChar(0x2026)), qPrintable(title->shownLines().value(0)));
+        QVERIFY(title->geometry().right() < sensors->geometry().left());
         CustomSizeSelection::setNavigatorContext(nullptr);
     }
 

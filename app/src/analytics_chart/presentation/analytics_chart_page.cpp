@@ -16,6 +16,7 @@
 #include "common/widgets/scrollbars/horizontal_viewport_scrollbar.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/tooltip/registry_styled_tooltip.h"
+#include "common/widgets/wrappers/transparent_scroll_area.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
@@ -83,16 +84,26 @@ AnalyticsChartPage::AnalyticsChartPage(AnalyticsChartPageController &controller,
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(0);
-    auto *title = new QLabel(translate(QStringLiteral("analytics_header")), header);
+    // The title and the pickers scroll sideways where the window is too narrow for the row,
+    // so the range selector keeps its whole label instead of being squeezed to one letter.
+    auto *pickers = new QWidget;
+    auto *pickersRow = new QHBoxLayout(pickers);
+    pickersRow->setContentsMargins(0, 0, 0, 0);
+    pickersRow->setSpacing(0);
+    auto *title = new QLabel(translate(QStringLiteral("analytics_header")), pickers);
     title->setFont(KitText::style(Qt::black, 24, 400).font());
-    headerRow->addWidget(title);
-    headerRow->addSpacing(24);
+    pickersRow->addWidget(title);
+    pickersRow->addSpacing(24);
     if (_options.buildGrowingAreaPicker)
-        headerRow->addWidget(_options.buildGrowingAreaPicker());
-    headerRow->addSpacing(8);
+        pickersRow->addWidget(_options.buildGrowingAreaPicker());
+    pickersRow->addSpacing(8);
     if (_options.buildSectionSelector)
-        headerRow->addWidget(_options.buildSectionSelector());
-    headerRow->addStretch(1);
+        pickersRow->addWidget(_options.buildSectionSelector());
+    pickersRow->addStretch(1);
+    QScrollArea *pickersScroll = sidewaysScrollArea(pickers);
+    pickersScroll->setParent(header);
+    pickersScroll->setFixedHeight(pickers->sizeHint().height());
+    headerRow->addWidget(pickersScroll, 1);
     QPointer<AnalyticsChartPage> self(this);
     _rangeSelector = new RangeSelector(
         RangeSelector::Callbacks{
@@ -113,6 +124,7 @@ AnalyticsChartPage::AnalyticsChartPage(AnalyticsChartPageController &controller,
                                QStringLiteral("analytics custom range reset"));
                 }},
         header);
+    _rangeSelector->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     headerRow->addWidget(_rangeSelector);
     column->addWidget(header);
 

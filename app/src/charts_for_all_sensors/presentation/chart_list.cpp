@@ -26,6 +26,7 @@
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/async/launch.h"
@@ -55,15 +56,15 @@ ChartListElement::ChartListElement(ChartForAllSensorsPageController &controller,
     auto *column = new QVBoxLayout(this);
     column->setSpacing(12);
     const TextStyle titleStyle = KitText::style(KitColors::black, isWide ? 18 : 16, 400);
-    auto *title = new StyledLabel(titleOf(mark), titleStyle, this);
-    title->setObjectName(QStringLiteral("chartTitle"));
-    title->setMinimumWidth(0);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (isWide) {
+        // One line beside the fields, cut with an ellipsis where the card is too narrow for it.
+        auto *title = new ClampedText(titleOf(mark), titleStyle, 1, Qt::AlignLeft, this);
+        title->setObjectName(QStringLiteral("chartTitle"));
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->setContentsMargins(20, 16, 20, 16);
         auto *header = new QHBoxLayout;
         header->setSpacing(12);
-        header->addWidget(title, 1);
+        header->addWidget(title, 1, Qt::AlignVCenter);
         const QString allSensors = translate(QStringLiteral("all_sensors"));
         auto *sensorsField = new ChartDropdownField(
             allSensors,
@@ -87,6 +88,10 @@ ChartListElement::ChartListElement(ChartForAllSensorsPageController &controller,
         column->addWidget(new AllDataChartElement(controller, mark, true, inner, this));
         column->addWidget(new SensorsWrap(controller, mark, false, this));
     } else {
+        auto *title = new StyledLabel(titleOf(mark), titleStyle, this);
+        title->setObjectName(QStringLiteral("chartTitle"));
+        title->setMinimumWidth(0);
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(title);
         column->addWidget(new RangeBar(controller, mark, false, this));
