@@ -539,26 +539,19 @@ private slots:
         widget_helpers::grabPng(window, QStringLiteral("all-charts-inline-1280x800"));
         pointAtFirstChart();
         widget_helpers::grabPng(window, QStringLiteral("all-charts-value-selected-1280x800"));
-        CustomSizeSelection::setNavigatorContext(nullptr);
-    }
 
-    // A wide card too narrow for its title beside the fields cuts the title with an ellipsis
-    // instead of running it under the sensors field.
-    void wideTitleIsCutWithAnEllipsis()
-    {
-        ChartForAllSensorsPageController *controller = loaded();
-        QWidget window;
-        auto *page = new ChartForAllSensorsPage(*controller, false, {}, &window);
-        CustomSizeSelection::setNavigatorContext(&window);
-        QVERIFY(widget_helpers::showOffscreen(window, QSize(560, 800)));
+        // A wide card too narrow for its title beside the fields cuts the title with an
+        // ellipsis instead of running it under the sensors field.
+        window.resize(560, 800);
         page->resize(window.size());
         widget_helpers::settle();
         QTRY_VERIFY(page->isWideLayout());
         QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("ChartListElement_air_temperature")));
         auto *card = page->findChild<QWidget *>(QStringLiteral("ChartListElement_air_temperature"));
+        QTRY_VERIFY(card->findChild<ClampedText *>(QStringLiteral("chartTitle")));
         auto *title = card->findChild<ClampedText *>(QStringLiteral("chartTitle"));
         auto *sensors = card->findChild<QWidget *>(QStringLiteral("sensorsDropdown"));
-        QVERIFY(title && sensors);
+        QVERIFY(sensors);
         QCOMPARE(title->text(), ChartListElement::titleOf(QStringLiteral("air_temperature")));
         QVERIFY2(title->shownLines().value(0).endsWith(QChar(0x2026)), qPrintable(title->shownLines().value(0)));
         QVERIFY(title->geometry().right() < sensors->geometry().left());
