@@ -530,6 +530,8 @@ private slots:
         for (const QSize size : {QSize(1440, 900), QSize(1280, 800), QSize(700, 800)}) {
             auto p = page(*controller, size);
             QCOMPARE(p->isPageScrollbarShown(), size.width() < 900);
+            QTest::qWait(200); // the header box's tick, set once the series are read, fades in
+            QVERIFY(p->table()->headerCheckBox()->value());
             widget_helpers::grabPng(*p, QStringLiteral("analytics_page_%1").arg(size.width()));
             if (p->isPageScrollbarShown()) {
                 // The table is wider than the window: a tap at the right end of the page's
