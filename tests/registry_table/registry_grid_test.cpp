@@ -659,6 +659,8 @@ private slots:
         auto *menu = shown<DropdownKeyboardScope>(page.host, QString());
         QVERIFY(menu);
         QCOMPARE(menu->width(), std::max(300, int(columnWidth)));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR") && columnWidth > 300)
+            widget_helpers::grabPng(page.host, QStringLiteral("registry-section-menu-wide-column-1280x800"));
         tapWindowAt(page.host, QPoint(5, 5)); // outside the menu
         QVERIFY(!_controller->isSectionPickerOpen.value());
     }
