@@ -18,6 +18,7 @@
 #include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/two_button_dialog.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/dropdowns/dropdown_keyboard_scope.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 #include "platform/async/clock.h"
@@ -633,6 +634,35 @@ private slots:
             tapAt(table, mark);
             QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", registryPath).size() == 3; }, zelvane_tests::patientWaitMs));
         }
+    }
+
+    // The section menu is never narrower than the culture cell it opens from, also when the
+    // column is dragged wider than the menu's usual width.
+    void sectionMenuIsAtLeastAsWideAsItsCell_data()
+    {
+        QTest::addColumn<double>("columnWidth");
+        QTest::newRow("usual column") << 160.0;
+        QTest::newRow("widest column") << ResizableEditableTable::maxColumnWidth;
+    }
+    void sectionMenuIsAtLeastAsWideAsItsCell()
+    {
+        QFETCH(double, columnWidth);
+        GridPage page(*_controller);
+        ResizableEditableTable *table = page.grid->table();
+        const int culture = columnOf(*_controller, "section_ids");
+        _controller->resizeColumn(culture, columnWidth);
+        widget_helpers::settle();
+        const QRectF cell = table->cellRect(1, culture);
+        QCOMPARE(cell.width(), columnWidth);
+        tapAt(table, cell.center());
+        QVERIFY(_controller->isSectionPickerOpen.value());
+        auto *menu = shown<DropdownKeyboardScope>(page.host, QString());
+        QVERIFY(menu);
+        QCOMPARE(menu->width(), std::max(300, int(columnWidth)));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR") && columnWidth > 300)
+            widget_helpers::grabPng(page.host, QStringLiteral("registry-section-menu-wide-column-1280x800"));
+        tapWindowAt(page.host, QPoint(5, 5)); // outside the menu
+        QVERIFY(!_controller->isSectionPickerOpen.value());
     }
 
     // The cells that are picked rather than typed, on a page of a navigator (their menus and

@@ -5,6 +5,7 @@
 #include "analytics/registration_last_action_text.h"
 #include "common/styles/app_theme.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/dropdowns/dropdown_keyboard_scope.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/input_field.h"
@@ -353,6 +354,26 @@ private slots:
         QCOMPARE(page.mainButton()->label(), u"Save"_qs);
         QTest::qWait(400); // the radios' switch animation
         widget_helpers::grabPng(page, u"wizard-shelving-1280x800"_qs);
+    }
+
+    // On a wide window the tier count opens as a list that is never narrower than its field.
+    void tierListIsAtLeastAsWideAsItsField()
+    {
+        _fixture = std::make_unique<WizardFixture>(QSize(1280, 800));
+        widget_helpers::showOffscreen(_fixture->host, QSize(1280, 800));
+        _fixture->navigator->toNamed(u"/shelvingPage"_qs, WizardArguments::of(storedDraft(), WarmhouseNavigation::fromInnerPage));
+        auto *step = ControllerRegistry::instance().find<ShelvingController>();
+        ShelvingPage page(*step);
+        QVERIFY(widget_helpers::showOffscreen(page, QSize(1280, 800)));
+        QVERIFY(page.tiersSpan()->isVisible());
+        CountPickerField *field = page.tiersField();
+        QVERIFY(field->width() > 300);
+        field->openDialog();
+        widget_helpers::settle();
+        auto *list = _fixture->host.findChild<DropdownKeyboardScope *>();
+        QVERIFY(list);
+        QCOMPARE(list->width(), field->width());
+        QVERIFY(_fixture->navigator->overlay().closeTopmost());
     }
 
     void videoGuideDialogSizesItsFrameAndCloses()

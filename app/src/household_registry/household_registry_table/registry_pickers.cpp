@@ -136,7 +136,7 @@ OverlayEntry *openSectionPicker(QWidget *anchor, HouseholdRegistryTablePageContr
             if (owner)
                 owner->setRowSections(row, ids);
         },
-        initial);
+        initial, dropdownWidthAtLeastAnchor(anchor));
     if (!entry)
         controller.closeSectionPicker(row);
     return entry;

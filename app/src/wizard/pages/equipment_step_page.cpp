@@ -96,7 +96,8 @@ void CountPickerField::openDialog()
                 hooks.apply(false);
                 if (guard)
                     guard->update();
-            });
+            },
+            {.dialogWidth = dropdownWidthAtLeastAnchor(this)});
         return;
     }
     QStringList labels;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,13 @@ struct DropdownOptions {
     int menuQuarterTurns = 0;
     std::function<void()> onDismissed = {};
 };
+
+// A menu width for a caller that sets none: the default, widened to the anchor's width when
+// the field is wider, so that the list is never narrower than the field it opens from.
+inline qreal dropdownWidthAtLeastAnchor(const QWidget *anchor, qreal width = DropdownOptions{}.dialogWidth)
+{
+    return anchor ? std::max(width, qreal(anchor->width())) : width;
+}
 
 namespace dropdown_detail {
 

@@ -14,6 +14,7 @@
 #include "common/widgets/page_frames/fill_background.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/selection_field_icons.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/month_calendar.h"
@@ -141,7 +142,7 @@ private:
         label->setObjectName(QStringLiteral("SelectedExecutorName"));
         label->setToolTip(name);
         _layout->addWidget(label, 1);
-        _layout->addWidget(new StyledLabel(QStringLiteral("⌄"), KitText::style(KitColors::black, 14, 500)));
+        _layout->addWidget(new CupertinoSelectionFieldIconUpDown(false, 14), 0, Qt::AlignVCenter);
     }
 
     QPointer<CalendarDatePickerPageController> _owner;

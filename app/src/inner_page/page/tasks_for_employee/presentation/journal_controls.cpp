@@ -8,6 +8,7 @@
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/selection_field_icons.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/translations/translations.h"
 
@@ -47,8 +48,15 @@ JournalPickerField::JournalPickerField(QString text, bool open, bool greyText, s
     , _text(std::move(text))
     , _open(open)
     , _grey(greyText)
+    , _arrow(new CupertinoSelectionFieldIconUpDown(open, 14, std::nullopt, this))
 {
     setFixedHeight(36);
+}
+
+void JournalPickerField::resizeEvent(QResizeEvent *event)
+{
+    TapArea::resizeEvent(event);
+    _arrow->move(width() - 12 - _arrow->width(), (height() - _arrow->height()) / 2);
 }
 
 void JournalPickerField::paintEvent(QPaintEvent *)
@@ -61,11 +69,6 @@ void JournalPickerField::paintEvent(QPaintEvent *)
     KitText::drawLine(painter, QRectF(12, 0, width() - 44, height()),
                       KitText::style(_grey ? KitColors::secondaryText : KitColors::black, 14, 300), _text,
                       Qt::AlignLeft | Qt::AlignVCenter);
-    painter.setPen(QPen(KitColors::black, 1.4));
-    const double x = width() - 22;
-    const double y = height() / 2.0;
-    const double d = _open ? -3 : 3;
-    painter.drawPolyline(QPolygonF{QPointF(x, y - d / 2), QPointF(x + 5, y + d / 2), QPointF(x + 10, y - d / 2)});
 }
 
 JournalSearchField::JournalSearchField(QProperty<QString> &source, const QString &placeholder,

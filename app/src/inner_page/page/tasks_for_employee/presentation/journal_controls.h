@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class CupertinoSelectionFieldIconUpDown;
 class TaskFilter;
 struct SectionModel;
 class QHBoxLayout;
@@ -95,21 +96,25 @@ private:
     bool _closed;
 };
 
-// A grey-outlined field of one line with a turning arrow; black while its picker is open.
+// A grey-outlined field of one line with the kit's up/down arrow, turned and outlined black
+// while its picker is open.
 class JournalPickerField : public TapArea {
     Q_OBJECT
 public:
     JournalPickerField(QString text, bool open, bool greyText, std::function<void()> onTap);
 
     QString text() const { return _text; }
+    CupertinoSelectionFieldIconUpDown *arrow() const { return _arrow; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QString _text;
     bool _open;
     bool _grey;
+    CupertinoSelectionFieldIconUpDown *_arrow;
 };
 
 // A search field above a list that rebuilds: the field itself stays, so typing keeps its

@@ -13,6 +13,7 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/selection_field_icons.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
@@ -121,9 +122,9 @@ public:
         _name->setObjectName(QStringLiteral("UserRowName"));
         layout->addWidget(_name);
         if (_onTap) {
-            auto *chevron = new StyledLabel(QStringLiteral("⌄"), KitText::style(KitColors::black, 14, 500));
+            auto *chevron = new CupertinoSelectionFieldIconUpDown(false, 14);
             chevron->setObjectName(QStringLiteral("ExecutorChevron"));
-            layout->addWidget(chevron);
+            layout->addWidget(chevron, 0, Qt::AlignVCenter);
             setCursor(Qt::PointingHandCursor);
         }
         layout->addStretch(1);
