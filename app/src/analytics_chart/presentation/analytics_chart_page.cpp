@@ -104,6 +104,8 @@ AnalyticsChartPage::AnalyticsChartPage(AnalyticsChartPageController &controller,
     pickersScroll->setParent(header);
     pickersScroll->setFixedHeight(pickers->sizeHint().height());
     headerRow->addWidget(pickersScroll, 1);
+    // Where the pickers scroll, they end a gap before the range selector.
+    headerRow->addSpacing(8);
     QPointer<AnalyticsChartPage> self(this);
     _rangeSelector = new RangeSelector(
         RangeSelector::Callbacks{
