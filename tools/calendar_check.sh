@@ -8,7 +8,7 @@
 # With no NAME every instant below runs; with names, only those; --end-to-end runs only the
 # tests labelled end_to_end (the ones that start the application and the demo backend). The tests must be built
 # (make test-build); the logs go to build/test/calendar_check/NAME.log. Each instant is handed
-# to the tests as ZELVANE_TEST_NOW (and, where the row names one, the seeded growing areas'
+# to the tests as ZELVANE_TEST_NOW ("now": the real time, where a plain run has a fixed instant) (and, where the row names one, the seeded growing areas'
 # offset as ZELVANE_TEST_AREA_OFFSET and the computer's own time zone as TZ); the harness turns
 # it into the clock shift that the demo backend and the application both read. Prints a line
 # per instant and exits non-zero when one of them failed. JOBS (default: half the cores, at
@@ -32,6 +32,7 @@ instants=(
   "clocks-back|2027-10-31T12:00:00+01:00||Europe/Berlin"
   "east-area-ahead-of-utc|2027-01-05T23:30:00Z||"
   "west-area-behind-utc|2027-01-06T23:30:00-05:00|-05:00|"
+  "the-real-day|now||"
 )
 
 memory_gb=$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)

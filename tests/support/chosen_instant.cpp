@@ -10,8 +10,8 @@ namespace zelvane_tests {
 void useChosenInstant()
 {
     if (!qEnvironmentVariableIsSet(ClockShift::environmentVariable)) {
-        const QString chosen = qEnvironmentVariable(chosenInstantVariable);
-        if (chosen.isEmpty())
+        const QString chosen = qEnvironmentVariable(chosenInstantVariable, QString::fromLatin1(defaultInstant));
+        if (chosen == u"now")
             return;
         const QDateTime instant = QDateTime::fromString(chosen, Qt::ISODate);
         if (!instant.isValid())
