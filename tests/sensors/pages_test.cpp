@@ -19,6 +19,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/pop_ups/support/sensor_issue_description.h"
 #include "common/pop_ups/support/support_titles.h"
 #include "common/session/preferences.h"
 #include "common/utils/routes/route_names.h"
@@ -204,6 +205,36 @@ private slots:
         QCOMPARE(container.valueText(), text);
         if (!text.isEmpty())
             QCOMPARE(SensorContainer::isMeasurementError(measurementStatus), red);
+    }
+
+    // The row's texts stop at narrower widths in a window under 340 px.
+    void rowTextsNarrowUnder340_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("titleWidth");
+        QTest::addColumn<int>("descriptionWidth");
+        QTest::newRow("339") << 339 << 198 << 180;
+        QTest::newRow("340") << 340 << 210 << 190;
+    }
+
+    void rowTextsNarrowUnder340()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, titleWidth);
+        QFETCH(int, descriptionWidth);
+        QWidget host;
+        host.resize(windowWidth, 600);
+        auto *container = new SensorContainer(sensor("x1", "A sensor with a long name", 20.0, QStringLiteral("warning")), {},
+                                              [] {}, &host);
+        auto *description = container->findChild<SensorIssueDescription *>();
+        QVERIFY(description);
+        QCOMPARE(description->maximumWidth(), descriptionWidth);
+        QLabel *title = nullptr;
+        for (auto *label : container->findChildren<QLabel *>())
+            if (label->text() == u"A sensor with a long name")
+                title = label;
+        QVERIFY(title);
+        QCOMPARE(title->maximumWidth(), titleWidth);
     }
 
     void sensorsPageListsItsArgumentAndSharesItWithSettings()

@@ -96,12 +96,14 @@ SensorContainer::SensorContainer(const Sensors &sensor, SensorContainerLook look
     const std::optional<SensorIssueData> issue = sensorIssueFromStatus(sensor.status ? sensor.status : sensor.measurementStatus);
     auto *left = new QVBoxLayout;
     left->setSpacing(4);
+    // The window the row is built in decides: a row is built again when its sensor changes.
+    const bool narrow = CustomSizeSelection::isLessThen340(parent);
     auto *name = SensorPageParts::plainLabel(sensor.title, KitText::style(KitColors::black, 16, 300), tap);
-    name->setMaximumWidth(210);
+    name->setMaximumWidth(narrow ? 198 : 210);
     left->addWidget(name);
     if (issue) {
         left->addWidget(new SensorIssueLabel(*issue, tap));
-        auto *description = new SensorIssueDescription(*issue, 190, {}, tap);
+        auto *description = new SensorIssueDescription(*issue, narrow ? 180 : 190, {}, tap);
         left->addWidget(description);
     }
     // The left column takes the room the value leaves (its texts stop at their own widths).

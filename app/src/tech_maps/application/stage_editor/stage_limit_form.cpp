@@ -4,8 +4,6 @@
 #include "common/utils/number_text.h"
 #include "tech_maps/application/stage_texts.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace {

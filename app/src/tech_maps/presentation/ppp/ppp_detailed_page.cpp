@@ -353,7 +353,7 @@ void PppDetailedPage::openProductTypePicker(QWidget *anchor)
                 if (guard)
                     guard->chooseProductType(id);
             },
-            DropdownOptions{.dialogWidth = qreal(std::max(anchor->width(), 260)), .onDismissed = [guard] {
+            DropdownOptions{.dialogWidth = dropdownWidthAtLeastAnchor(anchor, 260), .onDismissed = [guard] {
                                 if (guard && !guard->isClosed())
                                     guard->isProductTypePickerOpen = false;
                             }});
