@@ -7,6 +7,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/async/launch.h"
@@ -112,11 +113,9 @@ void drawScreen(QPainter &painter, const QRectF &box)
 void StoryPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const qreal side = std::min<qreal>(width(), 275);
     const QRectF area((width() - side) / 2, 0, side, height());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(pale);
+    KitPaint::flatFill(painter, pale);
     painter.drawRoundedRect(area, 24, 24);
     const QPointF centre = area.center();
     switch (_picture) {

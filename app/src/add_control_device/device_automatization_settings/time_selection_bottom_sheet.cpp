@@ -8,6 +8,7 @@
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
@@ -180,9 +181,7 @@ void TimeSelectionBottomSheet::showValues()
 void TimeSelectionBottomSheet::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::page);
+    KitPaint::flatFill(painter, KitColors::page);
     // No grab handle of its own: on narrow windows the sheet's layer draws the one handle, and
     // the wide dialog has none.
     painter.drawRoundedRect(QRectF(rect()), 16, 16);

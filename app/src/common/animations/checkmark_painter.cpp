@@ -1,5 +1,7 @@
 #include "common/animations/checkmark_painter.h"
 
+#include "common/widgets/kit_paint.h"
+
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,9 +36,7 @@ void CheckmarkPainter::paint(QPainter &painter, QSizeF size) const
     const QPointF b(0.4 * w, 0.85 * h);
     const QPointF c(0.85 * w, 0.25 * h);
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
+    KitPaint::flatFill(painter, color);
     const qreal t1 = std::min(1.0, progress / 0.5);
     drawLeg(painter, a, b, QRectF(QPointF(0, -strokeWidth / 2), QPointF(t1 * QLineF(a, b).length(), strokeWidth / 2)),
             radius);

@@ -11,6 +11,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "company_form/company_command_settings/invite_link.h"
@@ -60,9 +61,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFF4BCE60u));
+        KitPaint::flatFill(painter, QColor(0xFF4BCE60u));
         painter.drawRoundedRect(QRectF(rect()), 12, 12);
         const qreal left = _label->geometry().left() - 26;
         KitIcon{KitIcons::check, KitColors::white}.paint(painter, QRectF(left, (height() - 18) / 2.0, 18, 18));

@@ -10,6 +10,7 @@
 #include "common/widgets/containers/filled_panel.h"
 #include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
@@ -97,9 +98,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(_active ? KitColors::purple : KitColors::border);
+        KitPaint::flatFill(painter, _active ? KitColors::purple : KitColors::border);
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
         KitIcon{StaffIcons::add, KitColors::white}.paint(painter, QRectF(9, 9, 16, 16));
     }

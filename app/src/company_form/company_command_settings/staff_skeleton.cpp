@@ -1,6 +1,7 @@
 #include "company_form/company_command_settings/staff_skeleton.h"
 
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
 
 #include <QPainter>
@@ -39,11 +40,9 @@ QSize StaffSkeletonTable::sizeHint() const
 void StaffSkeletonTable::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     const qreal name = _layout.nameColumnWidth;
     const qreal role = _layout.roleColumnWidth;
-    painter.setBrush(shape);
+    KitPaint::flatFill(painter, shape);
     bar(painter, 10, 12, 120, 16);
     bar(painter, name + 20, 12, 90, 16);
     divider(painter, 39, width());
@@ -78,9 +77,7 @@ QSize MobileSkeletonRow::sizeHint() const
 void MobileSkeletonRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shape);
+    KitPaint::flatFill(painter, shape);
     const qreal middle = 8 + 25;
     bar(painter, 0, middle - 14, 28, 28, 6);
     bar(painter, 40, middle - 22, 110, 12);

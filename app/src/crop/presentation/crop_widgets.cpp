@@ -5,6 +5,7 @@
 #include "common/widgets/avatars/user_avatar_placeholder.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
@@ -51,9 +52,7 @@ TechmapCompanyNameLoader::TechmapCompanyNameLoader(QWidget *parent)
 void TechmapCompanyNameLoader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::inactive);
+    KitPaint::flatFill(painter, KitColors::inactive);
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 
@@ -67,9 +66,7 @@ TechmapSkeletonElement::TechmapSkeletonElement(QWidget *parent)
 void TechmapSkeletonElement::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::inactive);
+    KitPaint::flatFill(painter, KitColors::inactive);
     const bool compact = width() <= 340;
     painter.drawRoundedRect(QRectF(0, 18, 54, 54), 12, 12);
     painter.drawRoundedRect(QRectF(66, 18 + 2, compact ? 150 : 180, 24), 8, 8);
@@ -94,9 +91,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::black);
+        KitPaint::flatFill(painter, KitColors::black);
         painter.drawEllipse(QRectF(rect()));
         KitIcon{KitIcons::arrowRight, KitColors::white}.paint(painter, QRectF(9, 9, 16, 16));
     }

@@ -4,6 +4,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/page_frames/page_wrapper_techmap_page.h"
 #include "platform/state/effect.h"
@@ -43,9 +44,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFFEDEDEDu));
+        KitPaint::flatFill(painter, QColor(0xFFEDEDEDu));
         const int full = qMin(width(), 550);
         int y = 18;
         const auto bar = [&](int w, int h, int after, qreal radius = 8) {

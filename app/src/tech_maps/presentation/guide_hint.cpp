@@ -1,5 +1,6 @@
 #include "tech_maps/presentation/guide_hint.h"
 
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/tooltip/tooltip_bubble.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
@@ -39,9 +40,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFF222222u));
+        KitPaint::flatFill(painter, QColor(0xFF222222u));
         paintGuideBubble(painter, size(), 10);
     }
     void mouseReleaseEvent(QMouseEvent *event) override

@@ -3,6 +3,7 @@
 #include "common/widgets/containers/base_containers.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
@@ -172,9 +173,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFFF0EFFFu));
+        KitPaint::flatFill(painter, QColor(0xFFF0EFFFu));
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
         _icon.paint(painter, QRectF(6, 6, 16, 16));
     }

@@ -2,6 +2,7 @@
 
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/containers/registry_blur_overlay.h"
 #include "platform/translations/translations.h"
@@ -50,10 +51,8 @@ void AnalyticsNoDataState::resizeEvent(QResizeEvent *event)
 void AnalyticsNoDataBackground::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF chart(0, 0, width(), std::min(420.0, height() * 1.0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xFFF9F9F9u));
+    KitPaint::flatFill(painter, QColor(0xFFF9F9F9u));
     painter.drawRoundedRect(chart, 10, 10);
     painter.setPen(QPen(KitColors::border, 1));
     for (int i = 1; i < 8; ++i)
@@ -109,8 +108,6 @@ QSize AnalyticsNoDataDialog::sizeHint() const
 void AnalyticsNoDataDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xFFF6F6F6u));
+    KitPaint::flatFill(painter, QColor(0xFFF6F6F6u));
     painter.drawRoundedRect(QRectF(rect()), 16, 16);
 }

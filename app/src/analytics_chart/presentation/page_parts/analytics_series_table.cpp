@@ -4,6 +4,7 @@
 #include "analytics_chart/presentation/analytics_value_format.h"
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
 #include "platform/state/effect.h"
@@ -53,9 +54,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::secondaryText);
+        KitPaint::flatFill(painter, KitColors::secondaryText);
         // Six dots, right-aligned in the cell.
         const double right = width() - 4;
         const double midY = height() / 2.0;

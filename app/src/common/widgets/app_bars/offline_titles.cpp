@@ -1,6 +1,7 @@
 #include "common/widgets/app_bars/offline_titles.h"
 
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/services/kit_connection.h"
 #include "common/widgets/text/styled_label.h"
@@ -19,9 +20,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::warningOrange);
+        KitPaint::flatFill(painter, KitColors::warningOrange);
         painter.drawEllipse(rect());
     }
 };

@@ -1,6 +1,7 @@
 #include "common/widgets/buttons/animated_dots.h"
 
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -60,9 +61,7 @@ qreal AnimatedDots::liftAt(int dot, int elapsedMs, qreal jump)
 void AnimatedDots::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(_color);
+    KitPaint::flatFill(painter, _color);
     const qreal cell = _diameter + 2 * _spacing;
     const QSizeF whole(dotCount * cell, cell + jumpHeight);
     const QPointF origin((width() - whole.width()) / 2, (height() - whole.height()) / 2);

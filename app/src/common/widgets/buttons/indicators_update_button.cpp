@@ -2,6 +2,7 @@
 
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/loaders/cupertino_loader.h"
 #include "platform/translations/translations.h"
@@ -64,10 +65,8 @@ QRectF IndicatorsUpdateButton::iconRect() const
 void IndicatorsUpdateButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     const bool highlighted = !_loading && (_pressed || _hovered);
-    painter.setBrush(highlighted ? KitColors::inactiveHover : KitColors::inactive);
+    KitPaint::flatFill(painter, highlighted ? KitColors::inactiveHover : KitColors::inactive);
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
     if (!_loading)
         KitIcon{KitIcons::arrowClockwise, KitColors::black}.paint(painter, iconRect());

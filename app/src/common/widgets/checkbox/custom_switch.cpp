@@ -1,6 +1,7 @@
 #include "common/widgets/checkbox/custom_switch.h"
 
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 
 #include <QPainter>
 
@@ -18,10 +19,8 @@ CustomSwitch::CustomSwitch(bool value, std::function<void(bool)> onChanged, QWid
 void CustomSwitch::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     const qreal radius = height() / 2.0;
-    painter.setBrush(KitColors::inactive);
+    KitPaint::flatFill(painter, KitColors::inactive);
     painter.drawRoundedRect(rect(), radius, radius);
     constexpr qreal inset = 3;
     const qreal diameter = height() - 2 * inset;

@@ -1,6 +1,7 @@
 #include "common/widgets/guide_sheets/light_gray_custom_small_ignore_pointer.h"
 
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 
 #include <QPainter>
 
@@ -15,9 +16,7 @@ LightGrayCustomSmallIgnorePointer::LightGrayCustomSmallIgnorePointer(QWidget *pa
 void LightGrayCustomSmallIgnorePointer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::inactive);
+    KitPaint::flatFill(painter, KitColors::inactive);
     // A 40 × 3 bar in the middle, 6 of space below it.
     painter.drawRoundedRect(QRectF((width() - 40) / 2.0, 0, 40, 3), 2.5, 2.5);
 }

@@ -3,6 +3,7 @@
 #include "common/widgets/buttons/animated_dots.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -25,9 +26,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(_fill);
+        KitPaint::flatFill(painter, _fill);
         painter.drawRoundedRect(rect(), _radius, _radius);
     }
 
@@ -76,9 +75,7 @@ bool ImageUploadLoader::isAnimating() const
 void ImageUploadLoader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 128));
+    KitPaint::flatFill(painter, QColor(255, 255, 255, 128));
     painter.drawRoundedRect(rect(), 4, 4);
     painter.translate(width() / 2.0, height() / 2.0);
     painter.rotate(angle());
@@ -94,8 +91,6 @@ CircleSkeletonAvatar::CircleSkeletonAvatar(qreal width, qreal height, QWidget *p
 void CircleSkeletonAvatar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::inactive);
+    KitPaint::flatFill(painter, KitColors::inactive);
     painter.drawEllipse(rect());
 }

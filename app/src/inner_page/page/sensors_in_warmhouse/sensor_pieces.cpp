@@ -21,6 +21,7 @@
 #include "common/widgets/item_row.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/loaders/cupertino_loader.h"
 #include "common/widgets/loaders/loading_boxes.h"
@@ -202,9 +203,7 @@ SensorErrorPill::SensorErrorPill(const QString &icon, const QString &textKey, QC
 void SensorErrorPill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(_fill);
+    KitPaint::flatFill(painter, _fill);
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 

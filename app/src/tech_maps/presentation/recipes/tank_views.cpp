@@ -4,6 +4,7 @@
 #include "common/utils/screen_padding.h"
 #include "common/utils/text_input_formatter.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/clamped_text.h"
 #include "platform/translations/translations.h"
@@ -89,9 +90,7 @@ TankRowMinus::TankRowMinus(std::function<void()> onTap, std::function<void()> on
 void TankRowMinus::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
+    KitPaint::flatFill(painter, Qt::black);
     painter.drawEllipse(QRectF(rect()));
     painter.fillRect(QRectF((side - 6) / 2.0, (side - 1) / 2.0, 6, 1), QColor(0xFFFDFDFDu));
 }

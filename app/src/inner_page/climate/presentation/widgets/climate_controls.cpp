@@ -5,6 +5,7 @@
 #include "common/utils/text_input_formatter.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/field_editors.h"
@@ -213,9 +214,7 @@ void ChangePlanButton::paintEvent(QPaintEvent *)
     if (!_filled)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::lavender);
+    KitPaint::flatFill(painter, KitColors::lavender);
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 
@@ -250,9 +249,7 @@ void ClimateWarning::paintEvent(QPaintEvent *)
     if (!_boxed)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(climateWarningFill);
+    KitPaint::flatFill(painter, climateWarningFill);
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 

@@ -4,6 +4,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
@@ -389,9 +390,7 @@ PriorityIconBadge::PriorityIconBadge(TaskPriority priority, bool isClosed, QWidg
 void PriorityIconBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::inactive);
+    KitPaint::flatFill(painter, KitColors::inactive);
     painter.drawRoundedRect(QRectF(rect()), 3, 3);
     const int bars = _priority == TaskPriority::high ? 3 : _priority == TaskPriority::medium ? 2 : 1;
     const QColor colour = _closed ? KitColors::secondaryText

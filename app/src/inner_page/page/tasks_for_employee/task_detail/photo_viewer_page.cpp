@@ -4,6 +4,7 @@
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/avatars/avatar_image_source.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/picture_fit.h"
 #include "common/widgets/swipe_pager.h"
 #include "platform/async/launch.h"
@@ -53,10 +54,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(_enabled ? 1.0 : 0.45);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(_pressed ? QColor(0xFFDCDCDC) : QColor(0xFFF1F1F1));
+        KitPaint::flatFill(painter, _pressed ? QColor(0xFFDCDCDC) : QColor(0xFFF1F1F1));
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
         const qreal inset = (controlSize - controlIconSize) / 2.0;
         QRectF box(inset, inset, controlIconSize, controlIconSize);

@@ -11,6 +11,7 @@
 #include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -69,9 +70,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::page);
+        KitPaint::flatFill(painter, KitColors::page);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 10), 10, 10);
     }
 };

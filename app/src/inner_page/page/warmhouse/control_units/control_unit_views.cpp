@@ -11,6 +11,7 @@
 #include "common/widgets/item_row.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/page_wrapper.h"
@@ -79,9 +80,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(lightRed);
+        KitPaint::flatFill(painter, lightRed);
         painter.drawEllipse(rect());
         QPen pen(KitColors::errorRed, 1.5);
         pen.setCapStyle(Qt::RoundCap);
@@ -143,9 +142,7 @@ void ControlUnitCard::paintEvent(QPaintEvent *)
     if (!_onTap || !underMouse())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::inactive);
+    KitPaint::flatFill(painter, KitColors::inactive);
     painter.drawRoundedRect(QRectF(rect()), 12, 12);
 }
 

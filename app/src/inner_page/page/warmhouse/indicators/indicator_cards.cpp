@@ -7,6 +7,7 @@
 #include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
@@ -305,9 +306,7 @@ ChartAllSensorsRouteButton::ChartAllSensorsRouteButton(InnerGrowingAreaPageContr
 void ChartAllSensorsRouteButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::inactive);
+    KitPaint::flatFill(painter, KitColors::inactive);
     painter.drawRoundedRect(QRectF(rect()), 12, 12);
     KitText::drawLine(painter, QRectF(16, 0, width() - 16 - 34 - 24, height()), KitText::style(KitColors::black, 16, 300),
                       translate(QStringLiteral("all_chart_title")), Qt::AlignLeft | Qt::AlignVCenter);

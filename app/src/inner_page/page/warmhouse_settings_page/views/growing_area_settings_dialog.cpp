@@ -7,6 +7,7 @@
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
@@ -62,9 +63,7 @@ protected:
         if (!_selected && !isHovered())
             return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::inactive);
+        KitPaint::flatFill(painter, KitColors::inactive);
         painter.drawRoundedRect(rect(), 8, 8);
     }
 
@@ -113,9 +112,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::white);
+        KitPaint::flatFill(painter, KitColors::white);
         painter.drawRoundedRect(rect(), 16, 16);
     }
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }

@@ -3,6 +3,7 @@
 #include "common/utils/line_edit_formatting.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_formatters.h"
@@ -67,9 +68,7 @@ void paintAutomaticMarker(QPainter &painter, const QRectF &marker)
         drawn.fill(Qt::transparent);
         QPainter onMarker(&drawn);
         const QRectF box(QPointF(0, 0), marker.size());
-        onMarker.setRenderHint(QPainter::Antialiasing);
-        onMarker.setPen(Qt::NoPen);
-        onMarker.setBrush(KitColors::lavender);
+        KitPaint::flatFill(onMarker, KitColors::lavender);
         onMarker.drawEllipse(box);
         drawGridLine(onMarker, box, KitText::style(KitColors::purple, 9, 400), QStringLiteral("A"));
     }

@@ -1,6 +1,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
 
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "inner_page/monitoring_table/decoration/striped_painter.h"
 #include "platform/translations/translations.h"
@@ -125,9 +126,7 @@ void MonitoringStageRow::paintOverdue(QPainter &painter, const QList<StageBarGeo
 QRectF MonitoringStageRow::paintInitialStagePrompt(QPainter &painter, const QRectF &box)
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::inactive);
+    KitPaint::flatFill(painter, KitColors::inactive);
     painter.drawRoundedRect(box, 8, 8);
     const QString buttonText = translate(QStringLiteral("select_stage"));
     const TextStyle buttonStyle = KitText::style(KitColors::white, 12, 400);
@@ -151,9 +150,7 @@ void MonitoringStageRow::paintSeeAll(QPainter &painter, const QRectF &box)
     const double width = std::min(KitText::width(style, text) + 8, inner.width());
     const QRectF chip(inner.center().x() - width / 2, inner.top(), width, inner.height());
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::whiteInactive);
+    KitPaint::flatFill(painter, KitColors::whiteInactive);
     painter.drawRoundedRect(chip, 4, 4);
     KitText::drawLine(painter, chip.adjusted(4, 0, -4, 0), style, text);
     painter.restore();

@@ -8,6 +8,7 @@
 #include "common/widgets/dropdowns/dropdown_menu.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
@@ -71,9 +72,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::purple);
+        KitPaint::flatFill(painter, KitColors::purple);
         painter.drawEllipse(QRectF(rect()));
     }
 };

@@ -5,6 +5,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/app_bars/offline_titles.h"
+#include "common/widgets/kit_paint.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "common/widgets/buttons/labelled_buttons.h"
@@ -256,9 +257,7 @@ QSize GreyActionButton::sizeHint() const
 void GreyActionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(bandGrey);
+    KitPaint::flatFill(painter, bandGrey);
     painter.drawRoundedRect(rect(), 8, 8);
     // Icon and label stand together in the middle of a button wider than they need.
     const qreal label = KitText::width(KitText::style(_icon.color, _textSize, 500), _label);

@@ -1,5 +1,7 @@
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/user_skeleton.h"
 
+#include "common/widgets/kit_paint.h"
+
 #include <QPainter>
 
 namespace {
@@ -18,9 +20,7 @@ UserSkeleton::UserSkeleton(QWidget *parent)
 void UserSkeleton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xFFF1F1F1u));
+    KitPaint::flatFill(painter, QColor(0xFFF1F1F1u));
     painter.drawRoundedRect(QRectF(0, 0, square, square), 4, 4);
     painter.drawRoundedRect(QRectF(square + gap, (square - bar.height()) / 2.0, bar.width(), bar.height()), 3, 3);
 }
