@@ -16,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QLayoutItem>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -43,14 +42,12 @@ QWidget *labelled(const QString &label, QWidget *field, QWidget *parent)
 // --- TimeSelectionField ---
 
 TimeSelectionField::TimeSelectionField(QString text, bool placeholder, bool open, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea(std::move(onTap), parent)
     , _text(std::move(text))
     , _placeholder(placeholder)
     , _open(open)
-    , _onTap(std::move(onTap))
 {
     setFixedHeight(52);
-    setCursor(Qt::PointingHandCursor);
 }
 
 void TimeSelectionField::paintEvent(QPaintEvent *)
@@ -82,12 +79,6 @@ void TimeSelectionField::setOpen(bool open)
         return;
     _open = open;
     update();
-}
-
-void TimeSelectionField::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
 }
 
 // --- TimeSelectionBottomSheet ---

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/containers/release_tap_area.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
@@ -15,7 +16,7 @@ class TimeAndDurationSelectionPageController;
 
 // A 52-high field of the sheet: its text (grey for a placeholder), a chevron, a purple
 // border while its own wheel is open; a tap opens the wheel.
-class TimeSelectionField : public QWidget {
+class TimeSelectionField : public ReleaseTapArea {
     Q_OBJECT
 public:
     TimeSelectionField(QString text, bool placeholder, bool open, std::function<void()> onTap, QWidget *parent = nullptr);
@@ -27,13 +28,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString _text;
     bool _placeholder;
     bool _open;
-    std::function<void()> _onTap;
 };
 
 // The sheet that fills one slot: the title, the time (or sunrise offset) and duration

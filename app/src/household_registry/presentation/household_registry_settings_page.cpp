@@ -11,6 +11,7 @@
 #include "common/utils/screen_padding.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/containers/release_tap_area.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
@@ -31,7 +32,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
@@ -48,37 +48,24 @@ using Settings = HouseholdRegistrySettingsPageController;
 namespace {
 
 // A row that runs its action on a tap anywhere on it.
-class SettingsTapRow : public QWidget {
+class SettingsTapRow : public ReleaseTapArea {
 public:
     explicit SettingsTapRow(std::function<void()> onTap, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , _onTap(std::move(onTap))
+        : ReleaseTapArea(std::move(onTap), parent)
     {
-        if (_onTap)
-            setCursor(Qt::PointingHandCursor);
+        if (!hasTap())
+            unsetCursor();
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
 };
 
 // One entry of the type list on the right: a line along its left edge, black when active.
-class SettingsTypeEntry : public QWidget {
+class SettingsTypeEntry : public ReleaseTapArea {
 public:
     SettingsTypeEntry(QString title, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
+        : ReleaseTapArea(std::move(onTap), parent)
         , _title(std::move(title))
-        , _onTap(std::move(onTap))
     {
         setFixedHeight(44);
-        setCursor(Qt::PointingHandCursor);
     }
 
     void setActive(bool active)
@@ -102,15 +89,9 @@ protected:
         painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                          painter.fontMetrics().elidedText(_title, Qt::ElideRight, text.width()));
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            _onTap();
-    }
 
 private:
     QString _title;
-    std::function<void()> _onTap;
     bool _active = false;
 };
 

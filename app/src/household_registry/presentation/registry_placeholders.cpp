@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedLayout>
@@ -178,10 +177,9 @@ void RegistryEmptyPopup::paintEvent(QPaintEvent *)
 // --- area picker -----------------------------------------------------------------------
 
 RegistryGrowingAreaPicker::RegistryGrowingAreaPicker(QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea([this] { open(); }, parent)
 {
     setFixedSize(150, 34);
-    setCursor(Qt::PointingHandCursor);
     refresh();
 }
 
@@ -216,12 +214,6 @@ void RegistryGrowingAreaPicker::paintEvent(QPaintEvent *)
     const QRectF text = QRectF(12, 0, arrow.left() - 16, height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(_name, Qt::ElideRight, int(text.width())));
-}
-
-void RegistryGrowingAreaPicker::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        open();
 }
 
 void RegistryGrowingAreaPicker::open()

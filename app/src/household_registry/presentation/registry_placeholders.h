@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/containers/release_tap_area.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -45,7 +47,7 @@ protected:
 };
 
 // The field showing the open growing area; a tap opens the list of the company's areas.
-class RegistryGrowingAreaPicker : public QWidget {
+class RegistryGrowingAreaPicker : public ReleaseTapArea {
     Q_OBJECT
 public:
     static constexpr int maxNameLength = 25;
@@ -59,7 +61,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void open();

@@ -135,13 +135,11 @@ QString InnerPageBarItem::image(const char *file)
 
 InnerPageBarItem::InnerPageBarItem(const QString &iconPath, const QString &label, int width, std::function<void()> onTap,
                                    QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea(std::move(onTap), parent)
     , _iconPath(iconPath)
     , _label(label)
-    , _onTap(std::move(onTap))
 {
     setFixedSize(width, 50);
-    setCursor(Qt::PointingHandCursor);
 }
 
 void InnerPageBarItem::setSelected(bool selected)
@@ -158,12 +156,6 @@ void InnerPageBarItem::paintEvent(QPaintEvent *)
     KitIcon{_iconPath, colour}.paint(painter, QRectF((width() - 24) / 2.0, 2, 24, 24));
     TextStyle style = KitText::style(colour, 10, 300);
     KitText::drawLine(painter, QRectF(0, 30, width(), 16), style, _label, Qt::AlignCenter);
-}
-
-void InnerPageBarItem::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
 }
 
 InnerPageLayout::InnerPageLayout(InnerPageController &controller, InnerGrowingAreaPageController &growingArea, QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/containers/release_tap_area.h"
 #include "inner_page/page/inner_page_side_menu_sheet.h"
 #include "platform/state/effect.h"
 
@@ -17,7 +18,7 @@ class QVBoxLayout;
 
 // One item of the inner page's bottom bar: its picture above its label, purple when
 // selected. The pages opened from the inner page that show its bar use it too.
-class InnerPageBarItem : public QWidget {
+class InnerPageBarItem : public ReleaseTapArea {
     Q_OBJECT
 public:
     InnerPageBarItem(const QString &iconPath, const QString &label, int width, std::function<void()> onTap,
@@ -33,12 +34,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString _iconPath;
     QString _label;
-    std::function<void()> _onTap;
     bool _selected = false;
 };
 

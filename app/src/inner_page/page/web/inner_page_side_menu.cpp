@@ -7,7 +7,6 @@
 #include "inner_page/page/inner_page_breakpoints.h"
 #include "platform/translations/translations.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -65,10 +64,9 @@ protected:
 } // namespace
 
 WebSideMenuElement::WebSideMenuElement(Spec spec, QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea(std::move(spec.onTap), parent)
     , _spec(std::move(spec))
 {
-    setCursor(Qt::PointingHandCursor);
     setToolTip(_spec.label);
     if (_spec.compact)
         setFixedHeight(40);
@@ -120,12 +118,6 @@ void WebSideMenuElement::paintEvent(QPaintEvent *)
     painter.setFont(style.font());
     painter.setPen(style.color);
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, _spec.label);
-}
-
-void WebSideMenuElement::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _spec.onTap)
-        _spec.onTap();
 }
 
 QList<InnerPageSideMenu::Item> InnerPageSideMenu::items(bool employee)

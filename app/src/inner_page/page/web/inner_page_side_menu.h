@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/containers/release_tap_area.h"
 #include "platform/state/effect.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ class InnerPageController;
 // One item of the wide side menu: the icon (a selected-icon drawn untinted when given, else
 // tinted black when selected and grey otherwise) and, except when compact, the label; the
 // selected item sits on a light grey highlight.
-class WebSideMenuElement : public QWidget {
+class WebSideMenuElement : public ReleaseTapArea {
     Q_OBJECT
 public:
     struct Spec {
@@ -39,7 +40,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     Spec _spec;

@@ -52,13 +52,11 @@ constexpr qreal labelSize = 74;
 
 VideoGuideCard::VideoGuideCard(const MainMenuVideoGuide &guide, bool isViewed, bool isWide,
                                std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea(std::move(onTap), parent)
     , _guide(guide)
     , _isViewed(isViewed)
     , _isWide(isWide)
-    , _onTap(std::move(onTap))
 {
-    setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     shape();
 }
@@ -156,12 +154,6 @@ void VideoGuideCard::leaveEvent(QEvent *event)
     _isHovered = false;
     update();
     QWidget::leaveEvent(event);
-}
-
-void VideoGuideCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
 }
 
 // ---------------------------------------------------------------------------------------

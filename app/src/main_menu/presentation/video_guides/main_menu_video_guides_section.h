@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/containers/release_tap_area.h"
 #include "common/widgets/keyed_rows.h"
 #include "main_menu/models/main_menu_video_guide.h"
 
@@ -16,7 +17,7 @@ class VideoPlayerController;
 // One guide's card: its title and description over a tilted label picture; on wide windows
 // a play or viewed mark at the bottom, on narrow ones a grey check at the top right once
 // viewed.
-class VideoGuideCard : public QWidget {
+class VideoGuideCard : public ReleaseTapArea {
     Q_OBJECT
 public:
     VideoGuideCard(const MainMenuVideoGuide &guide, bool isViewed, bool isWide, std::function<void()> onTap,
@@ -31,7 +32,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QRectF cardRect() const;
@@ -41,7 +41,6 @@ private:
     MainMenuVideoGuide _guide;
     bool _isViewed;
     bool _isWide;
-    std::function<void()> _onTap;
     bool _isHovered = false;
     QWidget *_title = nullptr;
     QWidget *_description = nullptr;

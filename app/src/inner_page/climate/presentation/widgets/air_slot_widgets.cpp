@@ -4,21 +4,12 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 AirTappableIcon::AirTappableIcon(std::function<void()> onTap, QSize size, QWidget *parent)
-    : QWidget(parent)
-    , _onTap(std::move(onTap))
+    : ReleaseTapArea(std::move(onTap), parent)
 {
     setFixedSize(size);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void AirTappableIcon::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-        _onTap();
 }
 
 AirSlotDeleteButton::AirSlotDeleteButton(std::function<void()> onTap, QWidget *parent)

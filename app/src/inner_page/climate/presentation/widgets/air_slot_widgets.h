@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/containers/release_tap_area.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -7,16 +9,10 @@
 // The small pieces of the air-circulation card's slots and pulse rows.
 
 // A small picture that runs its action on a click.
-class AirTappableIcon : public QWidget {
+class AirTappableIcon : public ReleaseTapArea {
     Q_OBJECT
 public:
     AirTappableIcon(std::function<void()> onTap, QSize size, QWidget *parent);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    std::function<void()> _onTap;
 };
 
 // The 34 px red bin of a narrow slot card.

@@ -9,19 +9,18 @@
 #include "platform/async/launch.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 
+// The remove cross is a child with its own tap; a click anywhere else opens the photo.
 TaskPhotoTile::TaskPhotoTile(TaskPhoto photo, Options options, QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea(std::move(options.onOpen), parent)
     , _photo(std::move(photo))
     , _options(std::move(options))
 {
     setObjectName(QStringLiteral("TaskPhotoTile"));
     setFixedSize(side, side);
-    setCursor(Qt::PointingHandCursor);
     if (_options.onRemove) {
         auto *remove = new TapArea(_options.onRemove, this);
         remove->setObjectName(QStringLiteral("removePhoto"));
@@ -72,13 +71,6 @@ void TaskPhotoTile::paintEvent(QPaintEvent *)
     if (!_options.onRemove)
         return;
     paintRemoveCross(painter, QRectF(width() - 20, 4, 16, 16), 3, 4);
-}
-
-// The remove cross is a child with its own tap; a click anywhere else opens the photo.
-void TaskPhotoTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _options.onOpen)
-        _options.onOpen();
 }
 
 QWidget *taskPhotoRow(const QList<TaskPhoto> &photos, const std::function<void(int)> &onOpen)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/models/task_model.h"
+#include "common/widgets/containers/release_tap_area.h"
 
 #include <QCoroTask>
 #include <QImage>
@@ -12,7 +13,7 @@
 // local file, else the picture at its thumbnail (else full-size) address through the app's
 // picture cache, else an empty tile. A click on the tile opens it; the editors add a remove
 // cross in the corner and a veil while the photo is being sent.
-class TaskPhotoTile : public QWidget {
+class TaskPhotoTile : public ReleaseTapArea {
     Q_OBJECT
 public:
     static constexpr int side = 90;
@@ -33,7 +34,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QCoro::Task<> loadPicture(QString address);

@@ -40,10 +40,9 @@ TextStyle selectorText()
 } // namespace
 
 SelectorField::SelectorField(InnerGrowingAreaPageController &controller, QMargins padding, QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea([this] { tapped(); }, parent)
     , _controller(controller)
 {
-    setCursor(Qt::PointingHandCursor);
     _row = new QHBoxLayout(this);
     _row->setContentsMargins(padding);
     _row->setSpacing(8);
@@ -69,12 +68,6 @@ void SelectorField::paintEvent(QPaintEvent *)
     // A field with nothing to show is 0 wide and draws no border.
     if (width() > 0)
         paintSelectorBorder(*this, _open);
-}
-
-void SelectorField::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        tapped();
 }
 
 GrowingAreaPicker::GrowingAreaPicker(InnerGrowingAreaPageController &controller, int width, std::optional<int> minHeight,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/containers/release_tap_area.h"
 #include "common/widgets/keyed_rows.h"
 
 #include "platform/state/effect.h"
@@ -27,7 +28,7 @@ void paintSelectorBorder(QWidget &widget, bool open);
 // What the two selector fields share: a row of the name and the up-down icon, the border
 // (black while the field's menu is open), a tap that opens the menu and a render whenever
 // what it read changes.
-class SelectorField : public QWidget {
+class SelectorField : public ReleaseTapArea {
     Q_OBJECT
 protected:
     SelectorField(InnerGrowingAreaPageController &controller, QMargins padding, QWidget *parent);
@@ -36,7 +37,6 @@ protected:
     void finishRow(QWidget *name);
     void showOpen(bool open);
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
     InnerGrowingAreaPageController &_controller;
 

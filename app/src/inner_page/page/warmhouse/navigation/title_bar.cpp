@@ -35,11 +35,6 @@ namespace {
 const QString settingsIconPath = QStringLiteral(":/assets/images/side_menu/settings.svg");
 const QString switcherIconPath = QStringLiteral(":/assets/images/inner_warmhouse_page/warmhouse_selector_icon.svg");
 
-bool isTap(const QWidget &widget, const QMouseEvent *event)
-{
-    return event->button() == Qt::LeftButton && widget.rect().contains(event->position().toPoint());
-}
-
 QPointer<OverlayEntry> &shownSwitcher()
 {
     static QPointer<OverlayEntry> entry;
@@ -97,13 +92,12 @@ private:
 
 GrowingAreaSettingsButton::GrowingAreaSettingsButton(InnerGrowingAreaPageController &controller, bool iconOnly, int size,
                                                      QWidget *parent, bool iconOnlyWhenCompact)
-    : QWidget(parent)
+    : ReleaseTapArea([this] { _controller.openSettings(); }, parent)
     , _controller(controller)
     , _iconOnly(iconOnly)
     , _iconOnlyWhenCompact(iconOnlyWhenCompact)
     , _size(size)
 {
-    setCursor(Qt::PointingHandCursor);
     setFixedHeight(size);
     setToolTip(translate(QStringLiteral("settings")));
 }
@@ -159,18 +153,11 @@ void GrowingAreaSettingsButton::paintEvent(QPaintEvent *)
                           Qt::AlignVCenter | Qt::AlignLeft);
 }
 
-void GrowingAreaSettingsButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (isTap(*this, event))
-        _controller.openSettings();
-}
-
 GrowingAreaSwitcherButton::GrowingAreaSwitcherButton(InnerGrowingAreaPageController &controller, QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea([this] { WarmhouseListOverlay::show(_controller); }, parent)
     , _controller(controller)
 {
     setFixedSize(34, 34);
-    setCursor(Qt::PointingHandCursor);
 }
 
 void GrowingAreaSwitcherButton::paintEvent(QPaintEvent *)
@@ -180,12 +167,6 @@ void GrowingAreaSwitcherButton::paintEvent(QPaintEvent *)
     painter.setPen(QPen(KitColors::border, 1));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     KitIcon{switcherIconPath, KitColors::black}.paint(painter, QRectF(9, 9, 16, 16));
-}
-
-void GrowingAreaSwitcherButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (isTap(*this, event))
-        WarmhouseListOverlay::show(_controller);
 }
 
 void WarmhouseListOverlay::show(InnerGrowingAreaPageController &controller)

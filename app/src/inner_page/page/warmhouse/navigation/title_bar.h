@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/containers/release_tap_area.h"
 #include "platform/state/effect.h"
 
 #include <QPointer>
@@ -21,7 +22,7 @@ class QLabel;
 // The settings button of the headers: bordered, with the settings icon and "settings", or a
 // square icon button of `size` when icon-only, or when icon-only-when-compact and the wide
 // layout's side menu is compact (a window of 1080 px or less). A tap runs openSettings.
-class GrowingAreaSettingsButton : public QWidget {
+class GrowingAreaSettingsButton : public ReleaseTapArea {
     Q_OBJECT
 public:
     GrowingAreaSettingsButton(InnerGrowingAreaPageController &controller, bool iconOnly, int size = 34,
@@ -31,7 +32,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     QSize sizeHint() const override;
@@ -45,14 +45,13 @@ private:
 };
 
 // The bordered square that opens the growing-area switcher over the page.
-class GrowingAreaSwitcherButton : public QWidget {
+class GrowingAreaSwitcherButton : public ReleaseTapArea {
     Q_OBJECT
 public:
     explicit GrowingAreaSwitcherButton(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     InnerGrowingAreaPageController &_controller;

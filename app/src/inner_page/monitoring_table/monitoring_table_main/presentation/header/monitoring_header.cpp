@@ -30,7 +30,6 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -245,12 +244,16 @@ void MonitoringWeekSelector::openMenu()
 // --- sector selector ---
 
 MonitoringSectorSelector::MonitoringSectorSelector(MonitoringTableController &controller, int width, QWidget *parent)
-    : QWidget(parent)
+    : ReleaseTapArea(
+          [this] {
+              if (_hasSectors)
+                  openMenu();
+          },
+          parent)
     , _controller(controller)
     , _width(width)
 {
     setObjectName(QStringLiteral("monitoringSectorSelector"));
-    setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
@@ -292,12 +295,6 @@ void MonitoringSectorSelector::paintEvent(QPaintEvent *)
 {
     if (_hasSectors)
         paintSelectorBorder(*this, _open);
-}
-
-void MonitoringSectorSelector::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && _hasSectors && rect().contains(event->position().toPoint()))
-        openMenu();
 }
 
 void MonitoringSectorSelector::openMenu()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/containers/release_tap_area.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_key_dates.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
 
@@ -87,7 +88,7 @@ private:
 // The sector filter of a section with sectors: the chosen sector's name (or all rows),
 // shortened in the middle, with a chevron, bordered black while its menu is open; a tap opens
 // the menu. It takes no room and ignores taps while the section has no sectors.
-class MonitoringSectorSelector : public QWidget {
+class MonitoringSectorSelector : public ReleaseTapArea {
     Q_OBJECT
 public:
     MonitoringSectorSelector(MonitoringTableController &controller, int width, QWidget *parent = nullptr);
@@ -98,7 +99,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void render();
